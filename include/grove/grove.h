@@ -1,0 +1,10 @@
+// grove: the whole public interface in one include.
+#ifndef GROVE_GROVE_H
+#define GROVE_GROVE_H
+
+#include <grove/types.h>
+#include <grove/value.h>
+#include <grove/reader.h>
+#include <grove/writer.h>
+
+#endif  // GROVE_GROVE_H
