@@ -481,7 +481,7 @@ class GROVE_API ValueConstIterator : public ValueIteratorBase {
   friend class Value;
 
  public:
-  using value_type = const Value;
+  using value_type = Value;
   using reference = const Value&;
   using pointer = const Value*;
   using SelfType = ValueConstIterator;

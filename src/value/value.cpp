@@ -1,0 +1,297 @@
+// Value storage: construction, string ownership, copy, move, swap, release and
+// the shared null.
+#include <grove/value.h>
+
+#include "value/value_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace Json {
+
+static_assert(sizeof(void*) != 8 || sizeof(Value) == 40,
+              "a value is an 8-byte payload, its kind bits, comments and two offsets");
+
+namespace {
+
+// The text of `Value(stringValue)`: borrowed, so empty strings allocate
+// nothing.
+const char kEmptyText[] = "";
+
+constexpr std::size_t kMaxPrefixedLength = 2147483642u;
+
+// One block: 32-bit length, the bytes, a NUL that is not counted.
+char* duplicateAndPrefixStringValue(const char* text, std::size_t length) {
+  if (length > kMaxPrefixedLength)
+    throwLogicError(
+        "in Json::Value::duplicateAndPrefixStringValue(): length "
+        "too big for prefixing");
+  const unsigned prefix = static_cast<unsigned>(length);
+  char* block = static_cast<char*>(std::malloc(length + sizeof(unsigned) + 1));
+  if (block == nullptr)
+    throwRuntimeError(
+        "in Json::Value::duplicateAndPrefixStringValue(): Failed "
+        "to allocate string value "
+        "buffer");
+  std::memcpy(block, &prefix, sizeof(unsigned));
+  if (length != 0) std::memcpy(block + sizeof(unsigned), text, length);
+  block[sizeof(unsigned) + length] = '\0';
+  return block;
+}
+
+// Levels released by plain recursion before the queue takes over: bounded native stack.
+constexpr unsigned kRecursiveDepth = 256;
+
+bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
+
+}  // namespace
+
+const Value& Value::nullSingleton() {
+  static const Value nullStatic(nullValue);
+  return nullStatic;
+}
+
+const Value& Value::null = Value::nullSingleton();
+const Value& Value::nullRef = Value::nullSingleton();
+
+Value::Value(ValueType type) {
+  initBasic(type);
+  switch (type) {
+    case nullValue:
+    case intValue:
+    case uintValue:
+      value_.uint_ = 0;
+      break;
+    case doubleValue:
+      value_.real_ = 0.0;
+      break;
+    case stringValue:
+      value_.string_ = const_cast<char*>(kEmptyText);
+      break;
+    case boolValue:
+      value_.uint_ = 0;
+      value_.bool_ = false;
+      break;
+    case arrayValue:
+    case objectValue:
+      value_.map_ = new ObjectValues();
+      break;
+  }
+}
+
+Value::Value(Int value) {
+  initBasic(intValue);
+  value_.int_ = value;
+}
+
+Value::Value(UInt value) {
+  initBasic(uintValue);
+  value_.uint_ = value;
+}
+
+Value::Value(Int64 value) {
+  initBasic(intValue);
+  value_.int_ = value;
+}
+
+Value::Value(UInt64 value) {
+  initBasic(uintValue);
+  value_.uint_ = value;
+}
+
+Value::Value(double value) {
+  initBasic(doubleValue);
+  value_.real_ = value;
+}
+
+Value::Value(bool value) {
+  initBasic(boolValue);
+  value_.uint_ = 0;
+  value_.bool_ = value;
+}
+
+Value::Value(const char* value) {
+  initBasic(stringValue, true);
+  if (value == nullptr) throwLogicError("Null Value Passed to Value Constructor");
+  value_.string_ = duplicateAndPrefixStringValue(value, std::strlen(value));
+}
+
+Value::Value(const char* begin, const char* end) {
+  initBasic(stringValue, true);
+  value_.string_ = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
+}
+
+Value::Value(const StaticString& value) {
+  initBasic(stringValue);
+  value_.string_ = const_cast<char*>(value.c_str());
+}
+
+Value::Value(const String& value) {
+  initBasic(stringValue, true);
+  value_.string_ = duplicateAndPrefixStringValue(value.data(), value.size());
+}
+
+// The metadata is copied first: if the payload copy then throws, the members
+// clean up.
+Value::Value(const Value& other)
+    : comments_(other.comments_), start_(other.start_), limit_(other.limit_) {
+  dupPayload(other);
+}
+
+Value::Value(Value&& other) noexcept
+    : value_(other.value_),
+      bits_(other.bits_),
+      comments_(std::move(other.comments_)),
+      start_(other.start_),
+      limit_(other.limit_) {
+  other.setType(nullValue);
+  other.setIsAllocated(false);
+  other.start_ = 0;
+  other.limit_ = 0;
+}
+
+Value::~Value() { releasePayload(); }
+
+Value& Value::operator=(const Value& other) {
+  Value(other).swap(*this);
+  return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+  other.swap(*this);
+  return *this;
+}
+
+void Value::swapPayload(Value& other) noexcept {
+  std::swap(value_, other.value_);
+  std::swap(bits_, other.bits_);
+}
+
+void Value::swap(Value& other) noexcept {
+  swapPayload(other);
+  std::swap(comments_, other.comments_);
+  std::swap(start_, other.start_);
+  std::swap(limit_, other.limit_);
+}
+
+// Built aside and swapped in, so a failed copy changes nothing and `other` may
+// be this value.
+void Value::copyPayload(const Value& other) {
+  Value payload(nullValue);
+  payload.dupPayload(other);
+  swapPayload(payload);
+}
+
+void Value::copy(const Value& other) { Value(other).swap(*this); }
+
+ValueType Value::type() const { return static_cast<ValueType>(bits_.value_type_); }
+
+bool Value::isNull() const { return type() == nullValue; }
+
+bool Value::isBool() const { return type() == boolValue; }
+
+bool Value::isString() const { return type() == stringValue; }
+
+bool Value::isArray() const { return type() == arrayValue; }
+
+bool Value::isObject() const { return type() == objectValue; }
+
+void Value::initBasic(ValueType type, bool allocated) {
+  setType(type);
+  setIsAllocated(allocated);
+  comments_ = Comments();
+  start_ = 0;
+  limit_ = 0;
+}
+
+// The kind is set only once the new payload exists, so a throw leaves this
+// value released.
+void Value::dupPayload(const Value& other) {
+  ValueHolder payload = other.value_;
+  bool allocated = false;
+  switch (other.type()) {
+    case stringValue:
+      if (other.value_.string_ != nullptr && other.isAllocated()) {
+        unsigned length = 0;
+        const char* text = nullptr;
+        detail::decodeStringPayload(true, other.value_.string_, &length, &text);
+        payload.string_ = duplicateAndPrefixStringValue(text, length);
+        allocated = true;
+      }
+      break;
+    case arrayValue:
+    case objectValue:
+      payload.map_ = new ObjectValues(*other.value_.map_);
+      break;
+    default:
+      break;
+  }
+  value_ = payload;
+  setType(other.type());
+  setIsAllocated(allocated);
+}
+
+void Value::dupMeta(const Value& other) {
+  comments_ = other.comments_;
+  start_ = other.start_;
+  limit_ = other.limit_;
+}
+
+// Leaves a null value behind. Member maps are freed depth-first by recursion down to
+// kRecursiveDepth levels; deeper subtrees are freed from a queue of detached map nodes, so any
+// depth releases within a bounded native stack and without allocating.
+void Value::releasePayload() {
+  const ValueType kind = type();
+  const bool allocated = isAllocated();
+  setType(nullValue);
+  setIsAllocated(false);
+  if (kind == stringValue) {
+    if (allocated) std::free(value_.string_);
+    return;
+  }
+  if (!isContainer(kind)) return;
+
+  struct Release {
+    // Frees `members` and all below; `depth` counts the calls above this one.
+    static void recursive(ObjectValues* members, unsigned depth) {
+      if (depth == kRecursiveDepth) return queued(members);
+      for (auto& member : *members) {
+        Value& child = member.second;
+        if (isContainer(child.type())) {
+          child.setType(nullValue);
+          recursive(child.value_.map_, depth + 1);
+        }
+      }
+      delete members;
+    }
+
+    // Moves every nested non-empty container's node to a queue (keyed by arrival ticket)
+    // before deleting its map, then does the same for each queued map in turn.
+    static void queued(ObjectValues* members) {
+      ObjectValues pending;
+      ArrayIndex ticket = 0;
+      while (true) {
+        for (auto it = members->begin(); it != members->end();) {
+          const Value& child = it->second;
+          if (isContainer(child.type()) && !child.value_.map_->empty()) {
+            ObjectValues::node_type node = members->extract(it++);
+            node.key() = CZString(ticket++);
+            pending.insert(pending.end(), std::move(node));
+          } else {
+            ++it;
+          }
+        }
+        delete members;
+        if (pending.empty()) return;
+        ObjectValues::node_type node = pending.extract(pending.begin());
+        Value& holder = node.mapped();
+        members = holder.value_.map_;
+        holder.setType(nullValue);
+      }
+    }
+  };
+  Release::recursive(value_.map_, 0);
+}
+
+}  // namespace Json
