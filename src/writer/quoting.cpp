@@ -1,0 +1,178 @@
+// String quoting: a word-at-a-time scan for bytes to escape, then escapes and UTF-8 decoding.
+#include "writer/quoting.h"
+
+#include <grove/writer.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Json {
+namespace detail {
+namespace {
+
+constexpr unsigned int kReplacementCharacter = 0xFFFD;
+
+// "00" "01" ... "ff": the lowercase pair for k is at 2k and 2k + 1.
+constexpr std::array<char, 512> makeHexPairs() {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::array<char, 512> pairs{};
+  for (unsigned int k = 0; k < 256; ++k) {
+    pairs[2 * k] = kDigits[k >> 4];
+    pairs[2 * k + 1] = kDigits[k & 0xF];
+  }
+  return pairs;
+}
+constexpr std::array<char, 512> kHexPairs = makeHexPairs();
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of some byte is set when some byte of `word` is below `bound` (at most 0x80).
+// Only "some byte" is exact: borrows may mark bytes after the first such one as well.
+constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
+  return (word - kEachByte * bound) & ~word & kHighBits;
+}
+
+// The first byte in [p, end) that cannot be copied raw: the quote, the backslash, a control,
+// or, when `escapeHigh`, a byte of 0x80 and above. Eight bytes are tested per step.
+const unsigned char* findSpecial(const unsigned char* p, const unsigned char* end,
+                                 bool escapeHigh) {
+  const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
+        anyByteBelow(word ^ (kEachByte * '\\'), 1)) {
+      break;
+    }
+    p += 8;
+  }
+  for (; p != end; ++p) {
+    const unsigned char c = *p;
+    if (c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80)) return p;
+  }
+  return end;
+}
+
+// The second character of the short escape of `c`, or 0 when it has none.
+char shortEscape(unsigned char c) {
+  switch (c) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
+  }
+}
+
+void appendAsciiEscape(String& out, unsigned char c) {
+  if (const char second = shortEscape(c)) {
+    const char escape[2] = {'\\', second};
+    out.append(escape, 2);
+  } else {
+    appendUnicodeEscape(out, c);
+  }
+}
+
+// Decodes the UTF-8 sequence led by *p without checking continuation bytes, writes it as one
+// escape or a surrogate pair, and returns the first byte after the bytes consumed. A lead that
+// announces more bytes than remain, or none of 0xF8 and above, is replaced alone by U+FFFD.
+const unsigned char* appendDecodedSequence(String& out, const unsigned char* p,
+                                           const unsigned char* end) {
+  struct Form {
+    unsigned int leadBits;  // value bits of the lead byte
+    unsigned int minimum;   // smallest code point not overlong in this length
+  };
+  static constexpr Form kForms[5] = {{0, 0}, {0, 0}, {0x1F, 0x80}, {0x0F, 0x800}, {0x07, 0x10000}};
+  const unsigned int lead = *p;
+  const std::ptrdiff_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+  if (length == 0 || end - p < length) {
+    appendUnicodeEscape(out, kReplacementCharacter);
+    return p + 1;
+  }
+  unsigned int codePoint = lead & kForms[length].leadBits;
+  for (std::ptrdiff_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (p[i] & 0x3Fu);
+  if (codePoint < kForms[length].minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    appendUnicodeEscape(out, kReplacementCharacter);
+  } else if (codePoint >= 0x10000) {
+    const unsigned int offset = codePoint - 0x10000;
+    appendUnicodeEscape(out, 0xD800 + ((offset >> 10) & 0x3FF));
+    appendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+  } else {
+    appendUnicodeEscape(out, codePoint);
+  }
+  return p + length;
+}
+
+}  // namespace
+
+void appendUnicodeEscape(String& out, unsigned int codeUnit) {
+  const unsigned int high = (codeUnit >> 8) & 0xFF;
+  const unsigned int low = codeUnit & 0xFF;
+  const char escape[6] = {'\\',
+                          'u',
+                          kHexPairs[2 * high],
+                          kHexPairs[2 * high + 1],
+                          kHexPairs[2 * low],
+                          kHexPairs[2 * low + 1]};
+  out.append(escape, sizeof escape);
+}
+
+void appendQuotedRange(String& out, const char* text, std::size_t length, bool emitUTF8) {
+  if (text == nullptr) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = p + length;
+  // With emitUTF8 the high bytes are copied raw, so they need no slow path either.
+  const bool escapeHigh = !emitUTF8;
+  const unsigned char* special = findSpecial(p, end, escapeHigh);
+  if (special == end) {
+    out.reserve(out.size() + length + 2);
+    out += '"';
+    out.append(text, length);
+    out += '"';
+    return;
+  }
+  out.reserve(out.size() + 2 * length + 3);
+  out += '"';
+  for (;;) {
+    out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
+    if (special == end) break;
+    if (*special >= 0x80) {
+      p = appendDecodedSequence(out, special, end);
+    } else {
+      appendAsciiEscape(out, *special);
+      p = special + 1;
+    }
+    special = findSpecial(p, end, escapeHigh);
+  }
+  out += '"';
+}
+
+String valueToQuotedRange(const char* text, unsigned int length, bool emitUTF8) {
+  String quoted;
+  appendQuotedRange(quoted, text, length, emitUTF8);
+  return quoted;
+}
+
+}  // namespace detail
+
+String valueToQuotedString(const char* value) {
+  // The length travels as size_t here so that texts beyond 4 GiB are not cut short.
+  String quoted;
+  detail::appendQuotedRange(quoted, value, std::strlen(value), false);
+  return quoted;
+}
+
+}  // namespace Json

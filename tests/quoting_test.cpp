@@ -1,0 +1,77 @@
+// String quoting: escapes, UTF-8 decoding into \u escapes and malformed sequences.
+#include <grove/writer.h>
+
+#include "test_support.h"
+
+namespace {
+
+using Json::valueToQuotedString;
+
+TEST(Quoting, PlainAndEscapedAscii) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"empty", "", "\"\""},
+      {"plain", "abc", "\"abc\""},
+      {"slash stays", "a/b", "\"a/b\""},
+      {"DEL stays", "a\x7f", "\"a\x7f\""},
+      {"short escapes", "\"\\\t\n", "\"\\\"\\\\\\t\\n\""},
+      {"more short escapes", "\b\f\r", "\"\\b\\f\\r\""},
+      {"control 01", "\x01", "\"\\u0001\""},
+      {"control 1f is lowercase", "\x1f", "\"\\u001f\""},
+      {"escape between text", "ab\"cd", "\"ab\\\"cd\""},
+      {"long plain text", "the quick brown fox jumps over the lazy dog 0123456789",
+       "\"the quick brown fox jumps over the lazy dog 0123456789\""},
+      {"escape late in long text", "0123456789abcdefghij\\", "\"0123456789abcdefghij\\\\\""},
+      {"escape in every word", "abcdefg\nabcdefg\tab", "\"abcdefg\\nabcdefg\\tab\""},
+      {"space and tilde", " ~", "\" ~\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valueToQuotedString(c.text), c.expected) << c.name;
+}
+
+TEST(Quoting, Utf8BecomesUnicodeEscapes) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"two bytes", "\xc3\xa9", "\"\\u00e9\""},
+      {"three bytes", "\xe2\x82\xac", "\"\\u20ac\""},
+      {"four bytes", "\xf0\x9f\x98\x80", "\"\\ud83d\\ude00\""},
+      {"largest code point", "\xf4\x8f\xbf\xbf", "\"\\udbff\\udfff\""},
+      {"among ascii", "caf\xc3\xa9 au lait", "\"caf\\u00e9 au lait\""},
+      {"after eight plain bytes", "abcdefgh\xe2\x82\xac", "\"abcdefgh\\u20ac\""},
+      {"lone lead at end", "\xc3", "\"\\ufffd\""},
+      {"cut three-byte form", "\xe2\x82", "\"\\ufffd\\ufffd\""},
+      {"cut four-byte form", "\xf0\x9f\x98", "\"\\ufffd\\u07d8\""},
+      {"overlong two-byte form", "\xc0\x80", "\"\\ufffd\""},
+      {"encoded surrogate", "\xed\xa0\x80", "\"\\ufffd\""},
+      {"overlong three-byte form", "\xe0\x80\x80", "\"\\ufffd\""},
+      {"overlong four-byte form", "\xf0\x80\x80\x80", "\"\\ufffd\""},
+      {"lead F8", "\xf8", "\"\\ufffd\""},
+      {"lead FF then letter",
+       "\xff"
+       "A",
+       "\"\\ufffdA\""},
+      {"letter taken as third byte",
+       "\xe2\x82"
+       "A",
+       "\"\\u2081\""},
+      {"letter taken as second byte",
+       "\xc3"
+       "A",
+       "\"\\u00c1\""},
+      {"stray continuation eats a letter",
+       "\x80"
+       "A",
+       "\"\\ufffd\""},
+      {"stray continuation with a second byte", "\xbf\xbf", "\"\\u07ff\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valueToQuotedString(c.text), c.expected) << c.name;
+}
+
+}  // namespace
