@@ -4,6 +4,8 @@
 
 #include <grove/value.h>
 
+#include <iosfwd>
+
 namespace Json {
 
 /// Decimal text of an integer; never a '+' and never a leading zero.
@@ -21,6 +23,141 @@ GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
 /// are decoded as UTF-8 and written as \u escapes.
 GROVE_API String valueToQuotedString(const char* value);
+
+/// Comment policy of the configurable writer.
+struct CommentStyle {
+  enum Enum {
+    None = 0,  ///< comments are not written; arrays follow the one-line rule
+    Some,      ///< comments are written; arrays follow the one-line rule
+    All        ///< comments are written; every non-empty array has one element per line
+  };
+};
+
+/// Writes a value tree as JSON text to an output stream. Made by a `StreamWriter::Factory`;
+/// the caller owns it and deletes it through this base.
+class GROVE_API StreamWriter {
+ public:
+  StreamWriter();
+  virtual ~StreamWriter();
+
+  /// Writes the whole document for `root` to `*stream` (which must be usable) and returns 0.
+  /// Stream errors are not tested. Exceptions of the value operations propagate, leaving a
+  /// partial document in the stream.
+  virtual int write(const Value& root, std::ostream* stream) = 0;
+
+  /// Makes stream writers.
+  class GROVE_API Factory {
+   public:
+    virtual ~Factory();
+    /// A new writer, owned by the caller.
+    virtual StreamWriter* newStreamWriter() const = 0;
+  };
+
+ protected:
+  /// The stream of the write in progress; null when no write is in progress.
+  std::ostream* outStream;
+};
+
+/// The text that a writer of `factory` writes for `root`. Lets the factory's errors through
+/// (for `StreamWriterBuilder`: the `RuntimeError`s and conversion `LogicError`s of
+/// `newStreamWriter`); the writer is deleted in every case.
+GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
+
+/// The configurable writer factory. Settings, by key, with their defaults:
+/// "indentation" "\t" (empty: one line, and the colon loses its spaces), "commentStyle" "All"
+/// ("All" or "None"), "enableYAMLCompatibility" false (colon ": "), "dropNullPlaceholders"
+/// false (null written as nothing), "useSpecialFloats" false ("NaN", "Infinity",
+/// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17
+/// (digits of doubles, at most 17 used), "precisionType" "significant" (or "decimal").
+class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
+ public:
+  /// The settings by key; filled with the defaults by the constructor.
+  Value settings;
+
+  StreamWriterBuilder();
+  ~StreamWriterBuilder() override;
+
+  /// A new writer configured from the current settings (keys outside the eight are ignored).
+  /// Throws `RuntimeError` "commentStyle must be 'All' or 'None'" or "precisionType must be
+  /// 'significant' or 'decimal'" for other texts (the comment style is tested first), and the
+  /// conversions' `LogicError`s for settings of a kind they reject.
+  StreamWriter* newStreamWriter() const override;
+
+  /// Whether every settings key is one of the eight known ones. With `invalid` null, returns
+  /// false at the first unknown key; otherwise copies each unknown member into `*invalid` and
+  /// returns whether `*invalid` is empty. Throws the subscript's `LogicError` when `*invalid`
+  /// is neither null nor an object.
+  bool validate(Value* invalid) const;
+
+  /// The setting `key`, created as null when absent.
+  Value& operator[](const String& key);
+
+  /// Assigns the eight defaults to `target`, leaving its other members alone; a null value
+  /// becomes an object.
+  static void setDefaults(Value* target);
+};
+
+/// Writes `root` to `out` with the default settings of `StreamWriterBuilder` and returns `out`.
+GROVE_API std::ostream& operator<<(std::ostream& out, const Value& root);
+
+/// The older interface of writers that return their text as a string.
+class GROVE_API Writer {
+ public:
+  virtual ~Writer();
+  /// The whole text for `root`.
+  virtual String write(const Value& root) = 0;
+};
+
+/// One line of compact JSON text followed by a line feed; comments are never written.
+class GROVE_API FastWriter : public Writer {
+ public:
+  FastWriter();
+  ~FastWriter() override;
+
+  /// Writes ": " instead of ":" after each member key from now on.
+  void enableYAMLCompatibility();
+  /// Writes null values as nothing from now on.
+  void dropNullPlaceholders();
+  /// Leaves out the final line feed from now on.
+  void omitEndingLineFeed();
+
+  /// The compact text of `root`. Exceptions of the value operations propagate.
+  String write(const Value& root) override;
+
+ private:
+  bool yamlCompatible_;
+  bool nullsDropped_;
+  bool endingLineFeedOmitted_;
+};
+
+/// Indented JSON text with three spaces per level, " : " after keys, short arrays of scalars
+/// on one line, comments written, and a line feed at the end. Nested containers open on their
+/// key's line. Keys are written up to their first NUL byte.
+class GROVE_API StyledWriter : public Writer {
+ public:
+  StyledWriter();
+  ~StyledWriter() override;
+
+  /// The indented text of `root`. Exceptions of the value operations propagate.
+  String write(const Value& root) override;
+};
+
+/// Writes indented JSON text to a stream: the layout of the configurable writer with the given
+/// indentation, comments written, short arrays as "[ 1, 2 ]", " : " after keys and a line feed
+/// at the end; every key, element and closing bracket starts a new line even when the
+/// indentation is empty. Keys are written up to their first NUL byte.
+class GROVE_API StyledStreamWriter {
+ public:
+  /// `indentation` is one level of indentation.
+  explicit StyledStreamWriter(String indentation = "\t");
+
+  /// Writes the whole document for `root` to `out`. Stream errors are not tested; exceptions
+  /// of the value operations propagate, leaving a partial document in the stream.
+  void write(std::ostream& out, const Value& root);
+
+ private:
+  String indentation_;
+};
 
 }  // namespace Json
 

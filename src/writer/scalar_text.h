@@ -1,0 +1,31 @@
+// The text of one scalar value as every writer writes it, appended to a string.
+#ifndef GROVE_WRITER_SCALAR_TEXT_H
+#define GROVE_WRITER_SCALAR_TEXT_H
+
+#include <grove/value.h>
+
+namespace Json {
+namespace detail {
+
+/// How a writer spells its scalars.
+struct ScalarStyle {
+  String nullText = "null";       ///< the text of a null value
+  bool useSpecialFloats = false;  ///< "NaN", "Infinity", "-Infinity" for non-finite doubles
+  bool emitUTF8 = false;          ///< bytes of 0x80 and above copied rather than escaped
+  unsigned int precision = 17;
+  PrecisionType precisionType = significantDigits;
+};
+
+/// Appends the text of `value`, which is not an array or object. A string value without text
+/// appends nothing. Exceptions of the value's conversions propagate.
+void appendScalar(String& out, const Value& value, const ScalarStyle& style);
+
+/// Appends `key` (the bytes [data, data + length)) as a quoted string; with `endAtNul`, only
+/// the bytes before its first NUL byte.
+void appendQuotedKey(String& out, const char* data, std::size_t length, bool endAtNul,
+                     bool emitUTF8);
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_WRITER_SCALAR_TEXT_H

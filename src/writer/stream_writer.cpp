@@ -1,0 +1,130 @@
+// The configurable writer's front door: the builder and its settings, writeString, the stream
+// output operator and Value::toStyledString.
+#include <grove/writer.h>
+
+#include "writer/built_styled_writer.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+namespace Json {
+namespace {
+
+std::unique_ptr<detail::BuiltStyledStreamWriter> newBuiltWriter(const Value& settings) {
+  const String indentation = settings["indentation"].asString();
+  const String commentStyleText = settings["commentStyle"].asString();
+  const String precisionTypeText = settings["precisionType"].asString();
+  const bool yamlCompatible = settings["enableYAMLCompatibility"].asBool();
+  const bool nullsDropped = settings["dropNullPlaceholders"].asBool();
+  const bool useSpecialFloats = settings["useSpecialFloats"].asBool();
+  const bool emitUTF8 = settings["emitUTF8"].asBool();
+  const unsigned int precision = settings["precision"].asUInt();
+
+  CommentStyle::Enum commentStyle = CommentStyle::All;
+  if (commentStyleText == "All") {
+    commentStyle = CommentStyle::All;
+  } else if (commentStyleText == "None") {
+    commentStyle = CommentStyle::None;
+  } else {
+    throwRuntimeError("commentStyle must be 'All' or 'None'");
+  }
+  PrecisionType precisionType = significantDigits;
+  if (precisionTypeText == "significant") {
+    precisionType = significantDigits;
+  } else if (precisionTypeText == "decimal") {
+    precisionType = decimalPlaces;
+  } else {
+    throwRuntimeError("precisionType must be 'significant' or 'decimal'");
+  }
+  String colonText = " : ";
+  if (yamlCompatible) {
+    colonText = ": ";
+  } else if (indentation.empty()) {
+    colonText = ":";
+  }
+  return std::make_unique<detail::BuiltStyledStreamWriter>(
+      indentation, commentStyle, std::move(colonText), nullsDropped ? "" : "null", "",
+      useSpecialFloats, emitUTF8, std::min(precision, 17u), precisionType);
+}
+
+const std::set<String>& validKeys() {
+  static const std::set<String> keys{"indentation",
+                                     "commentStyle",
+                                     "enableYAMLCompatibility",
+                                     "dropNullPlaceholders",
+                                     "useSpecialFloats",
+                                     "emitUTF8",
+                                     "precision",
+                                     "precisionType"};
+  return keys;
+}
+
+}  // namespace
+
+StreamWriter::StreamWriter() : outStream(nullptr) {}
+StreamWriter::~StreamWriter() = default;
+StreamWriter::Factory::~Factory() = default;
+
+StreamWriterBuilder::StreamWriterBuilder() { setDefaults(&settings); }
+StreamWriterBuilder::~StreamWriterBuilder() = default;
+
+StreamWriter* StreamWriterBuilder::newStreamWriter() const {
+  return newBuiltWriter(settings).release();
+}
+
+bool StreamWriterBuilder::validate(Value* invalid) const {
+  const std::set<String>& keys = validKeys();
+  for (Value::const_iterator it = settings.begin(); it != settings.end(); ++it) {
+    const String key = it.name();
+    if (keys.count(key) != 0) continue;
+    if (invalid == nullptr) return false;
+    (*invalid)[key] = *it;
+  }
+  return invalid == nullptr || invalid->empty();
+}
+
+Value& StreamWriterBuilder::operator[](const String& key) { return settings[key]; }
+
+void StreamWriterBuilder::setDefaults(Value* target) {
+  Value& defaults = *target;
+  defaults["commentStyle"] = "All";
+  defaults["indentation"] = "\t";
+  defaults["enableYAMLCompatibility"] = false;
+  defaults["dropNullPlaceholders"] = false;
+  defaults["useSpecialFloats"] = false;
+  defaults["emitUTF8"] = false;
+  defaults["precision"] = 17;
+  defaults["precisionType"] = "significant";
+}
+
+String writeString(const StreamWriter::Factory& factory, const Value& root) {
+  const std::unique_ptr<StreamWriter> writer(factory.newStreamWriter());
+  String text;
+  // The library's own writer formats straight into the result; any other goes through a
+  // string stream.
+  if (const auto* styled = dynamic_cast<const detail::BuiltStyledStreamWriter*>(writer.get())) {
+    styled->writeTo(text, root);
+    return text;
+  }
+  std::ostringstream stream;
+  writer->write(root, &stream);
+  return stream.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const Value& root) {
+  newBuiltWriter(StreamWriterBuilder().settings)->write(root, &out);
+  return out;
+}
+
+String Value::toStyledString() const {
+  String text;
+  if (hasComment(commentBefore)) text += '\n';
+  newBuiltWriter(StreamWriterBuilder().settings)->writeTo(text, *this);
+  text += '\n';
+  return text;
+}
+
+}  // namespace Json

@@ -1,0 +1,324 @@
+// The one layout of the styled writers: the walk over objects and arrays, the one-line array
+// rule with its measured element texts, line breaks, and comments in their three placements.
+#include "writer/styled_layout.h"
+
+#include "writer/value_walk.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Json {
+namespace detail {
+namespace {
+
+// Width limit of a one-line array, brackets, separators and element texts included.
+constexpr std::size_t kRightMargin = 74;
+constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+bool hasCommentForValue(const Value& value) {
+  return value.hasComment(commentBefore) || value.hasComment(commentAfterOnSameLine) ||
+         value.hasComment(commentAfter);
+}
+
+// Whether the end of a comment text lies inside a "//" comment, so that text written after it
+// on the same line would become part of the comment.
+bool endsInLineComment(const String& text) {
+  enum class State { outside, line, block } state = State::outside;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (state == State::outside && c == '/' && (next == '/' || next == '*')) {
+      state = next == '/' ? State::line : State::block;
+      ++i;
+    } else if (state == State::line && c == '\n') {
+      state = State::outside;
+    } else if (state == State::block && c == '*' && next == '/') {
+      state = State::outside;
+      ++i;
+    }
+  }
+  return state == State::line;
+}
+
+// The texts of the elements of the array being measured, end to end in one string, so that
+// measuring costs no allocation per element.
+class ChildTexts {
+ public:
+  void clear() {
+    text_.clear();
+    ends_.clear();
+  }
+  bool empty() const { return ends_.empty(); }
+  std::size_t size() const { return ends_.size(); }
+  void reserve(std::size_t count) { ends_.reserve(count); }
+
+  /// The string to append the next text to; `close` it afterwards.
+  String& open() { return text_; }
+  void close() { ends_.push_back(text_.size()); }
+
+  const char* data(std::size_t i) const { return text_.data() + begin(i); }
+  std::size_t length(std::size_t i) const { return ends_[i] - begin(i); }
+
+ private:
+  std::size_t begin(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+
+  String text_;
+  std::vector<std::size_t> ends_;
+};
+
+class StyledLayout {
+ public:
+  StyledLayout(const LayoutStyle& style, TextSink& sink) : style_(style), sink_(sink) {}
+
+  void writeDocument(const Value& root) {
+    lineIndented_ = true;
+    writeCommentBefore(root);
+    if (!lineIndented()) breakLine();
+    lineIndented_ = true;
+    writeValue(root);
+    writeCommentsAfter(root);
+    put(style_.endingText);
+    sink_.flush();
+  }
+
+  // The steps of `writeByKind`.
+  void writeScalar(const Value& value) {
+    if (collecting_) {
+      appendScalar(childTexts_.open(), value, style_.scalars);
+      childTexts_.close();
+    } else if (lineCommentOpen_) {
+      String text;
+      appendScalar(text, value, style_.scalars);
+      put(text);
+    } else {
+      appendScalar(sink_.buffer(), value, style_.scalars);
+      sink_.settle();
+    }
+  }
+
+  void writeObject(const Value& object) {
+    if (object.empty()) {
+      pushText("{}");
+      return;
+    }
+    writeWithIndent("{", 1);
+    indent();
+    const Value::const_iterator end = object.end();
+    for (Value::const_iterator it = object.begin(); it != end;) {
+      const Value& child = *it;
+      writeCommentBefore(child);
+      writeKey(it);
+      put(style_.colonText);
+      writeValue(child);
+      if (++it != end) put(',');
+      writeCommentsAfter(child);
+    }
+    unindent();
+    writeWithIndent("}", 1);
+  }
+
+  void writeArray(const Value& array) {
+    const ArrayIndex size = array.size();
+    if (size == 0) {
+      pushText("[]");
+    } else if (style_.arraysAlwaysMultiline || isMultilineArray(array, size)) {
+      writeMultilineArray(array, size);
+    } else {
+      writeOneLineArray();
+    }
+  }
+
+ private:
+  void writeValue(const Value& value) { writeByKind(*this, value); }
+
+  // A fixed text standing for a whole value ("{}", "[]").
+  void pushText(const char* text) {
+    if (collecting_) {
+      childTexts_.open() += text;
+      childTexts_.close();
+    } else {
+      put(text, 2);
+    }
+  }
+
+  void writeKey(const Value::const_iterator& member) {
+    const char* keyEnd = nullptr;
+    const char* key = member.memberName(&keyEnd);
+    if (!lineIndented()) breakLine();
+    guardLine('"');
+    appendQuotedKey(sink_.buffer(), key, static_cast<std::size_t>(keyEnd - key),
+                    style_.keysEndAtNul, style_.scalars.emitUTF8);
+    sink_.settle();
+    lineIndented_ = false;
+  }
+
+  // Decides the layout of a non-empty array. Long arrays and arrays holding a non-empty
+  // container are decided without rendering anything; otherwise each element is rendered once
+  // into `childTexts_`, and those texts are what gets written, on one line or on several.
+  bool isMultilineArray(const Value& array, ArrayIndex size) {
+    childTexts_.clear();
+    if (std::uint64_t{size} * 3 >= kRightMargin) return true;
+    ElementCursor scan(array);
+    for (ArrayIndex i = 0; i < size; ++i) {
+      const Value& element = scan.at(i);
+      if ((element.isArray() || element.isObject()) && !element.empty()) return true;
+    }
+    childTexts_.reserve(size);
+    collecting_ = true;
+    bool commented = false;
+    std::size_t lineLength = 2 * (std::size_t{size} + 1);
+    ElementCursor elements(array);
+    for (ArrayIndex i = 0; i < size; ++i) {
+      const Value& element = elements.at(i);
+      commented = hasCommentForValue(element) || commented;
+      writeValue(element);
+      lineLength += childTexts_.length(i);
+    }
+    collecting_ = false;
+    return commented || lineLength >= kRightMargin;
+  }
+
+  void writeMultilineArray(const Value& array, ArrayIndex size) {
+    writeWithIndent("[", 1);
+    indent();
+    // Only a measured array has texts here, one per element, all scalars or empty containers:
+    // nothing below renders another array while they are in use.
+    const bool measured = !childTexts_.empty();
+    ElementCursor elements(array);
+    for (ArrayIndex i = 0; i < size; ++i) {
+      const Value& child = elements.at(i);
+      writeCommentBefore(child);
+      if (measured) {
+        writeWithIndent(childTexts_.data(i), childTexts_.length(i));
+      } else {
+        if (!lineIndented()) breakLine();
+        lineIndented_ = true;
+        writeValue(child);
+        lineIndented_ = false;
+      }
+      if (i + 1 < size) put(',');
+      writeCommentsAfter(child);
+    }
+    unindent();
+    writeWithIndent("]", 1);
+  }
+
+  void writeOneLineArray() {
+    const bool spaced = style_.spacedArrays;
+    put(spaced ? "[ " : "[", spaced ? 2 : 1);
+    for (std::size_t i = 0; i < childTexts_.size(); ++i) {
+      if (i != 0) put(spaced ? ", " : ",", spaced ? 2 : 1);
+      put(childTexts_.data(i), childTexts_.length(i));
+    }
+    put(spaced ? " ]" : "]", spaced ? 2 : 1);
+    childTexts_.clear();
+  }
+
+  void writeCommentBefore(const Value& value) {
+    if (!style_.commentsWritten || !value.hasComment(commentBefore)) return;
+    const String comment = value.getComment(commentBefore);
+    if (style_.commentsOnOwnLines) put('\n');
+    if (!lineIndented()) breakLine();
+    // Further lines that start a comment line up with the first.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < comment.size(); ++i) {
+      if (comment[i] == '\n' && comment[i + 1] == '/') {
+        put(comment.data() + start, i + 1 - start);
+        put(indentText_);
+        start = i + 1;
+      }
+    }
+    put(comment.data() + start, comment.size() - start);
+    endComment(comment);
+    if (style_.commentsOnOwnLines) put('\n');
+    lineIndented_ = false;
+  }
+
+  void writeCommentsAfter(const Value& value) {
+    if (!style_.commentsWritten) return;
+    if (value.hasComment(commentAfterOnSameLine)) {
+      const String comment = value.getComment(commentAfterOnSameLine);
+      put(' ');
+      put(comment);
+      endComment(comment);
+    }
+    if (value.hasComment(commentAfter)) {
+      const String comment = value.getComment(commentAfter);
+      if (style_.commentsOnOwnLines) {
+        put('\n');
+      } else {
+        breakLine();
+      }
+      put(comment);
+      endComment(comment);
+      if (style_.commentsOnOwnLines) put('\n');
+    }
+  }
+
+  // Remembers where a comment ended: a space there is the comment's, not room left by the
+  // layout, and an open line comment must be closed by a line feed before anything else.
+  void endComment(const String& comment) {
+    commentEnd_ = sink_.position();
+    lineCommentOpen_ = endsInLineComment(comment);
+  }
+
+  bool lineIndented() const {
+    if (style_.lineRule == LineRule::flag) return lineIndented_;
+    return sink_.lastByte() == ' ' && sink_.position() != commentEnd_;
+  }
+
+  void breakLine() {
+    if (style_.lineRule == LineRule::flag) {
+      if (!style_.breakLines) return;
+      put('\n');
+    } else if (sink_.position() != 0 && sink_.lastByte() != '\n') {
+      put('\n');
+    }
+    put(indentText_);
+  }
+
+  void writeWithIndent(const char* text, std::size_t length) {
+    if (!lineIndented()) breakLine();
+    put(text, length);
+    lineIndented_ = false;
+  }
+
+  void indent() { indentText_ += style_.indentation; }
+  void unindent() { indentText_.resize(indentText_.size() - style_.indentation.size()); }
+
+  // Every byte of the layout passes here (or through `guardLine` before formatting straight
+  // into the sink), so that nothing lands on the line of an open line comment.
+  void guardLine(char first) {
+    if (!lineCommentOpen_) return;
+    lineCommentOpen_ = false;
+    if (first != '\n') sink_.put('\n');
+  }
+  void put(char c) {
+    guardLine(c);
+    sink_.put(c);
+  }
+  void put(const char* text, std::size_t length) {
+    if (length == 0) return;
+    guardLine(text[0]);
+    sink_.put(text, length);
+  }
+  void put(const String& text) { put(text.data(), text.size()); }
+
+  const LayoutStyle& style_;
+  TextSink& sink_;
+  String indentText_;
+  ChildTexts childTexts_;
+  std::size_t commentEnd_ = kNoPosition;
+  bool collecting_ = false;
+  bool lineIndented_ = true;
+  bool lineCommentOpen_ = false;
+};
+
+}  // namespace
+
+void writeStyled(const Value& root, const LayoutStyle& style, TextSink& sink) {
+  StyledLayout(style, sink).writeDocument(root);
+}
+
+}  // namespace detail
+}  // namespace Json

@@ -1,0 +1,132 @@
+// Read, write, read again: the written text denotes the same tree, comments included.
+#include <grove/writer.h>
+
+#include <grove/reader.h>
+
+#include "test_support.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool parse(const std::string& text, Json::Value* root, std::string* errors) {
+  Json::CharReaderBuilder builder;
+  std::istringstream in(text);
+  return Json::parseFromStream(builder, in, root, errors);
+}
+
+std::string withBuilder(const Json::Value& root,
+                        const std::function<void(Json::StreamWriterBuilder&)>& configure) {
+  Json::StreamWriterBuilder builder;
+  configure(builder);
+  return Json::writeString(builder, root);
+}
+
+std::string styledStream(const Json::Value& root, const std::string& indentation) {
+  Json::StyledStreamWriter writer(indentation);
+  std::ostringstream out;
+  writer.write(out, root);
+  return out.str();
+}
+
+struct TextWriter {
+  const char* name;
+  std::function<std::string(const Json::Value&)> write;
+  // Whether every comment reads back in its placement. On one line the root's trailing
+  // comment follows the closing brace directly and reads back as its same-line comment.
+  bool keepsPlacements;
+};
+
+const TextWriter kWriters[] = {
+    {"default builder",
+     [](const Json::Value& root) { return withBuilder(root, [](Json::StreamWriterBuilder&) {}); },
+     true},
+    {"builder with empty indentation",
+     [](const Json::Value& root) {
+       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["indentation"] = ""; });
+     },
+     false},
+    {"builder emitting UTF-8",
+     [](const Json::Value& root) {
+       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["emitUTF8"] = true; });
+     },
+     true},
+    {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); },
+     true},
+    {"StyledStreamWriter", [](const Json::Value& root) { return styledStream(root, "\t"); }, true},
+    {"StyledStreamWriter without indentation",
+     [](const Json::Value& root) { return styledStream(root, ""); }, true},
+};
+
+TEST(RoundTripTest, Corpora) {
+  const char* const corpora[] = {"data/canada.json", "data/citm_catalog.json", "data/twitter.json"};
+  int found = 0;
+  for (const char* corpus : corpora) {
+    std::string text;
+    if (!grove_test::readFile(grove_test::sharedPath(corpus), &text)) continue;
+    ++found;
+    Json::Value original;
+    std::string errors;
+    ASSERT_TRUE(parse(text, &original, &errors)) << corpus << "\n" << errors;
+    for (const TextWriter& writer : kWriters) {
+      SCOPED_TRACE(std::string(corpus) + ", " + writer.name);
+      Json::Value again;
+      ASSERT_TRUE(parse(writer.write(original), &again, &errors)) << errors;
+      EXPECT_TRUE(again == original);
+    }
+    Json::Value again;
+    ASSERT_TRUE(parse(Json::FastWriter().write(original), &again, &errors)) << errors;
+    EXPECT_TRUE(again == original) << corpus << ", FastWriter";
+  }
+  if (found == 0) GTEST_SKIP() << "no corpus under " << grove_test::sharedPath("data");
+}
+
+// Every comment text in walk order (before, on the same line, after; then the members), with
+// a mark for each placement when `placed` is set.
+void collectComments(const Json::Value& value, bool placed, std::string* out) {
+  for (Json::CommentPlacement where :
+       {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
+    *out += value.getComment(where);
+    if (placed) *out += "|";
+  }
+  for (const Json::Value& member : value) collectComments(member, placed, out);
+}
+
+const char kCommented[] =
+    "// file header\n"
+    "/* block\n"
+    "   header */\n"
+    "{\n"
+    "  // about a\n"
+    "  \"a\" : 1, // a's note, ending in a space \n"
+    "  \"b\" : [\n"
+    "    // first element\n"
+    "    \"x\", /* x note */\n"
+    "    [ 2, 3 ] // inner array note\n"
+    "  ], // b's note\n"
+    "  \"c\" : { \"d\" : null } // c's note\n"
+    "}\n"
+    "// trailing\n";
+
+TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
+  Json::Value original;
+  std::string errors;
+  ASSERT_TRUE(parse(kCommented, &original, &errors)) << errors;
+  ASSERT_EQ(original["b"][1].getComment(Json::commentAfterOnSameLine), "// inner array note");
+  for (const TextWriter& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string text = writer.write(original);
+    Json::Value again;
+    ASSERT_TRUE(parse(text, &again, &errors)) << errors << text;
+    EXPECT_TRUE(again == original) << text;
+    std::string expected;
+    std::string actual;
+    collectComments(original, writer.keepsPlacements, &expected);
+    collectComments(again, writer.keepsPlacements, &actual);
+    EXPECT_EQ(actual, expected) << text;
+  }
+}
+
+}  // namespace
