@@ -297,18 +297,16 @@ TEST(RemoveMember, ResultlessRequiresObjectOrNull) {
 }
 
 TEST(RemoveMember, RefusesNamesTooLongForAKey) {
-  // Only the length is looked at, so the range need not be readable.
-  static const char kShort[] = "a";
-  const char* const begin = kShort;
-  const std::size_t tooLong = std::size_t(1) << 30;
+  const grove_test::UnreadableRange name(std::size_t(1) << 30);
+  ASSERT_TRUE(name.ok());
   Value object = commentedObject();
   Value removed("kept");
-  EXPECT_THROW_MSG(object.removeMember(begin, begin + tooLong, &removed), Json::LogicError,
+  EXPECT_THROW_MSG(object.removeMember(name.begin(), name.end(), &removed), Json::LogicError,
                    "in Json::Value: member name too long (2^30 bytes or more)");
   EXPECT_EQ(object, commentedObject());
   EXPECT_EQ(removed, Value("kept"));
   Value array(Json::arrayValue);
-  EXPECT_FALSE(array.removeMember(begin, begin + tooLong, &removed));
+  EXPECT_FALSE(array.removeMember(name.begin(), name.end(), &removed));
 }
 
 TEST(RemoveMember, IntoTheObjectItself) {

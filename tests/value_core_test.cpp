@@ -127,9 +127,10 @@ TEST(ValueCore, BadTextsAreRefused) {
   static const char kSmall[] = "x";
   EXPECT_THROW_MSG(Value(static_cast<const char *>(nullptr)), Json::LogicError,
                    "Null Value Passed to Value Constructor");
-  // The length is tested before any byte is read, so a short buffer is enough.
+  const grove_test::UnreadableRange tooLong(2147483643u);
+  ASSERT_TRUE(tooLong.ok());
   EXPECT_THROW_MSG(
-      Value(kSmall, kSmall + 2147483643u), Json::LogicError,
+      Value(tooLong.begin(), tooLong.end()), Json::LogicError,
       "in Json::Value::duplicateAndPrefixStringValue(): length too big for "
       "prefixing");
   EXPECT_THROW_MSG(

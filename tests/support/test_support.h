@@ -3,6 +3,9 @@
 #define GROVE_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstddef>
 
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,28 @@ inline bool readFile(const std::string& path, std::string* out) {
   *out = buffer.str();
   return true;
 }
+
+// Address space of `size` bytes with no memory behind it: pointers into it may be formed, and
+// reading any byte faults, which proves that a length is refused before anything is read.
+class UnreadableRange {
+ public:
+  explicit UnreadableRange(std::size_t size) : size_(size) {
+    void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) begin_ = static_cast<char*>(p);
+  }
+  ~UnreadableRange() {
+    if (begin_ != nullptr) munmap(begin_, size_);
+  }
+  UnreadableRange(const UnreadableRange&) = delete;
+  UnreadableRange& operator=(const UnreadableRange&) = delete;
+  bool ok() const { return begin_ != nullptr; }
+  const char* begin() const { return begin_; }
+  const char* end() const { return begin_ + size_; }
+
+ private:
+  char* begin_ = nullptr;
+  std::size_t size_;
+};
 
 }  // namespace grove_test
 
