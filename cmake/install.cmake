@@ -1,0 +1,71 @@
+# Install rules and package files: headers, libgrove.so with its SONAME links, the grove tool,
+# the CMake package (grove::grove and its version file), a build-tree export and grove.pc.
+if(NOT GROVE_INSTALL)
+  return()
+endif()
+
+include(CMakePackageConfigHelpers)
+
+set(GROVE_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/grove"
+  CACHE STRING "Folder, under the prefix, of the installed CMake package files")
+
+install(TARGETS grove EXPORT groveTargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/grove"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+  FILES_MATCHING PATTERN "*.h")
+if(TARGET grove_cli)
+  install(TARGETS grove_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+
+install(EXPORT groveTargets
+  NAMESPACE grove::
+  FILE groveTargets.cmake
+  DESTINATION "${GROVE_INSTALL_CMAKEDIR}")
+
+# While the major version is 0, a minor release may change the interface.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(_grove_compatibility SameMinorVersion)
+else()
+  set(_grove_compatibility SameMajorVersion)
+endif()
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/groveConfigVersion.cmake"
+  VERSION "${PROJECT_VERSION}"
+  COMPATIBILITY ${_grove_compatibility})
+
+configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/groveConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/package/groveConfig.cmake"
+  INSTALL_DESTINATION "${GROVE_INSTALL_CMAKEDIR}")
+install(FILES
+  "${PROJECT_BINARY_DIR}/package/groveConfig.cmake"
+  "${PROJECT_BINARY_DIR}/groveConfigVersion.cmake"
+  DESTINATION "${GROVE_INSTALL_CMAKEDIR}")
+
+# The build tree is a package too: find_package(grove) with grove_DIR set to this folder.
+export(EXPORT groveTargets NAMESPACE grove:: FILE "${PROJECT_BINARY_DIR}/groveTargets.cmake")
+configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/groveConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/groveConfig.cmake"
+  INSTALL_DESTINATION "${PROJECT_BINARY_DIR}"
+  INSTALL_PREFIX "${PROJECT_BINARY_DIR}")
+
+# grove.pc names absolute folders, so it is written when the prefix is final: at install time,
+# where `cmake --install --prefix DIR` may have replaced the configured one.
+install(CODE "
+  set(GROVE_PC_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/grove.pc.in\")
+  set(GROVE_PC_FILE \"${PROJECT_BINARY_DIR}/package/grove.pc\")
+  set(GROVE_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(GROVE_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(GROVE_PC_VERSION \"${PROJECT_VERSION}\")
+  set(GROVE_PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")")
+install(CODE [[
+  foreach(_grove_dir GROVE_PC_LIBDIR GROVE_PC_INCLUDEDIR)
+    if(NOT IS_ABSOLUTE "${${_grove_dir}}")
+      set(${_grove_dir} "${CMAKE_INSTALL_PREFIX}/${${_grove_dir}}")
+    endif()
+  endforeach()
+  configure_file("${GROVE_PC_TEMPLATE}" "${GROVE_PC_FILE}" @ONLY)
+  file(INSTALL "${GROVE_PC_FILE}" DESTINATION "${GROVE_PC_LIBDIR}/pkgconfig")
+]])

@@ -1,0 +1,341 @@
+#!/usr/bin/env bash
+# Cases that drive the grove program itself; CTest runs one case per test.
+# Usage: cli_test.sh GROVE SAMPLES WORKDIR CASE
+set -u -f
+
+grove=$1
+samples=$2
+work=$3
+case_name=$4
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+fail() {
+  printf 'FAIL (%s): %b\n' "$case_name" "$*" >&2
+  exit 1
+}
+
+# run ARG...: runs grove on no input; status in $status, output in out.txt and err.txt.
+run() {
+  "$grove" "$@" </dev/null >out.txt 2>err.txt
+  status=$?
+}
+
+# feed TEXT ARG...: runs grove with TEXT on standard input.
+feed() {
+  local text=$1
+  shift
+  printf '%s' "$text" | "$grove" "$@" >out.txt 2>err.txt
+  status=$?
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1\nstderr: $(cat err.txt)"
+}
+
+# expect_file FILE TEXT: the file holds exactly TEXT.
+expect_file() {
+  printf '%s' "$2" | cmp -s - "$1" ||
+    fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
+}
+
+expect_out() { expect_file out.txt "$1"; }
+expect_err() { expect_file err.txt "$1"; }
+
+# A usage or file error: status 2, nothing on standard output, one line on standard error that
+# starts with "grove: " and matches the pattern.
+expect_one_line_error() {
+  expect_status 2
+  expect_out ""
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "expected one line on stderr, got:\n$(cat err.txt)"
+  grep -Eq "^grove: .*$1" err.txt || fail "stderr does not match '$1':\n$(cat err.txt)"
+}
+
+# The default rendering of samples/commented.json.
+commented_out=$'// A commented document: the tool must keep every comment.
+{
+\t"name" : "grove", // same-line comment
+\t/* before a member */
+\t"sizes" : 
+\t[
+\t\t1,
+\t\t2.5
+\t]
+}
+'
+
+case_version() {
+  run --version
+  expect_status 0
+  expect_out "grove $GROVE_EXPECTED_VERSION"$'\n'
+  expect_err ""
+}
+
+case_help() {
+  run --help
+  expect_status 0
+  expect_err ""
+  head -n 1 out.txt | grep -q '^Usage: grove \[OPTIONS\] \[FILE\.\.\.\]$' || fail "no usage line"
+  local option
+  for option in --check --in-place --indent --compact --comments --precision --precision-type \
+    --utf8 --special-floats --yaml-colon --drop-nulls --strict --set --help --version; do
+    grep -Eq -- "^  (-h, )?$option( |$)" out.txt || fail "--help does not describe $option"
+  done
+}
+
+case_rewrite_keeps_comments() {
+  run "$samples/commented.json"
+  expect_status 0
+  expect_out "$commented_out"
+  expect_err ""
+}
+
+case_standard_input() {
+  local args
+  for args in "" "-"; do
+    "$grove" $args <"$samples/commented.json" >out.txt 2>err.txt
+    status=$?
+    expect_status 0
+    expect_out "$commented_out"
+  done
+}
+
+case_several_files_in_order() {
+  printf '[1]' >one.json
+  printf '{"b":2}' >two.json
+  run --compact one.json two.json
+  expect_status 0
+  expect_out $'[1]\n{"b":2}\n'
+}
+
+# Each writer option, on a small input, against the exact text it must give.
+case_writer_options() {
+  local rows=(
+    '--compact|{"b":"x","a":[1,2]}|{"a":[1,2],"b":"x"}'
+    '--compact --yaml-colon|{"b":"x","a":[1,2]}|{"a": [1,2],"b": "x"}'
+    '--indent=  |{"a":1}|{\n  "a" : 1\n}'
+    '--compact --precision 3|[2.71828]|[2.72]'
+    '--compact --precision=3 --precision-type decimal|[2.71828]|[2.718]'
+    '--compact --precision 30|[0.1]|[0.10000000000000001]'
+    '--compact --drop-nulls|[null,1]|[,1]'
+    '--compact --set allowSpecialFloats=true|[NaN,-Infinity]|[null,-1e+9999]'
+    '--compact --special-floats --set allowSpecialFloats=true|[NaN,-Infinity]|[NaN,-Infinity]'
+    '--compact|["\\u00e9"]|["\\u00e9"]'
+    '--compact --utf8|["\\u00e9"]|["\xc3\xa9"]'
+    '--comments none|// c\n[1]|[ 1 ]'
+    '--comments all|// c\n[1]|// c\n[\n\t1\n]'
+    '--compact --set indentation="\t"|{"a":1}|{\n\t"a" : 1\n}'
+  )
+  local row args input expected
+  for row in "${rows[@]}"; do
+    IFS='|' read -r args input expected <<<"$row"
+    # Word splitting of $args is wanted, except inside the one "--indent=  " row.
+    if [[ $args == --indent=* ]]; then
+      printf '%b' "$input" | "$grove" "$args" >out.txt 2>err.txt
+    else
+      printf '%b' "$input" | "$grove" $args >out.txt 2>err.txt
+    fi
+    status=$?
+    expect_status 0
+    printf '%b\n' "$expected" | cmp -s - out.txt ||
+      fail "grove $args on $input gave:\n$(cat out.txt)\nexpected:\n$expected"
+  done
+}
+
+case_later_option_wins() {
+  feed '{"a":1}' --set 'indentation="  "' --compact
+  expect_out $'{"a":1}\n'
+  feed '{"a":1}' --compact --set 'indentation="  "'
+  expect_out $'{\n  "a" : 1\n}\n'
+}
+
+case_reader_settings() {
+  feed "['a']" --compact
+  expect_status 1
+  feed "['a']" --compact --set allowSingleQuotes=true
+  expect_status 0
+  expect_out $'["a"]\n'
+  feed '[[[1]]]' --check --set stackLimit=2
+  expect_status 1
+  expect_err $'<stdin>: Exceeded stackLimit in readValue().\n'
+}
+
+case_strict() {
+  run --strict "$samples/commented.json"
+  expect_status 1
+  expect_out ""
+  feed '1' --check --strict
+  expect_status 1
+  expect_err $'<stdin>:1:1: A valid JSON document must be either an array or an object value.\n'
+  feed '[1 2] x' --check --strict
+  expect_status 1
+  expect_err $'<stdin>:1:4: Missing \',\' or \']\' in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.\n'
+}
+
+case_check_valid_prints_nothing() {
+  run --check "$samples/commented.json"
+  expect_status 0
+  expect_out ""
+  expect_err ""
+}
+
+case_check_reports_position() {
+  cp "$samples/broken.json" .
+  run --check broken.json
+  expect_status 1
+  expect_out ""
+  expect_err $'broken.json:4:19: Missing \',\' or \']\' in array declaration\n'
+  "$grove" --check <broken.json >out.txt 2>err.txt
+  status=$?
+  expect_status 1
+  expect_err $'<stdin>:4:19: Missing \',\' or \']\' in array declaration\n'
+}
+
+case_check_message_on_one_line() {
+  feed '{"a\nb":1,"a\nb":2}' --check --set rejectDupKeys=true
+  expect_status 1
+  expect_err $'<stdin>:1:11: Duplicate key: \'a\\nb\'\n'
+}
+
+case_invalid_input_reported_without_check() {
+  run "$samples/broken.json"
+  expect_status 1
+  expect_out ""
+  expect_err "$samples/broken.json:4:19: Missing ',' or ']' in array declaration"$'\n'
+}
+
+case_worst_status_wins() {
+  run --check "$samples/commented.json" "$samples/broken.json" missing.json
+  expect_status 2
+  grep -q "broken.json:4:19: " err.txt || fail "the broken file was not reported"
+  grep -q "^grove: cannot open missing.json: No such file or directory$" err.txt ||
+    fail "the missing file was not reported:\n$(cat err.txt)"
+}
+
+case_unreadable_files() {
+  run missing.json
+  expect_one_line_error "cannot open missing.json: No such file or directory"
+  mkdir folder
+  run folder
+  expect_one_line_error "cannot read folder: Is a directory"
+  run -- -x
+  expect_one_line_error "cannot open -x"
+}
+
+case_usage_errors() {
+  local rows=(
+    '--frobnicate|unknown option .--frobnicate.'
+    '-x|unknown option .-x.'
+    '--indent|option --indent needs an argument'
+    '--compact=yes|option --compact takes no argument'
+    '--comments some|--comments takes all.none'
+    '--precision x|--precision takes a non-negative integer'
+    '--precision -1|--precision takes a non-negative integer'
+    '--precision 99999999999|--precision takes a non-negative integer'
+    '--precision-type fixed|--precision-type takes significant.decimal'
+    '--check --in-place f.json|--check and --in-place cannot be combined'
+    '--in-place|--in-place needs file names'
+    '--in-place - f.json|--in-place needs file names'
+    '--set stackLimit|--set needs KEY=VALUE'
+    '--set =1|--set needs KEY=VALUE'
+    '--set stackLimit=abc|--set stackLimit: the value is not JSON'
+    '--set foo=1|unknown setting foo \(reader settings'
+    '--set foo=1 --set bar=[]|unknown settings bar, foo \(reader settings: .*allowComments.*; writer settings: .*commentStyle'
+    '--set commentStyle="all"|invalid setting: commentStyle must be .All. or .None.'
+    '--precision-type decimal --set precisionType=1|invalid setting: precisionType must be'
+    '--set stackLimit=-1|invalid setting: LargestInt out of UInt range'
+  )
+  local row args pattern
+  for row in "${rows[@]}"; do
+    IFS='|' read -r args pattern <<<"$row"
+    run $args
+    expect_one_line_error "$pattern"
+  done
+}
+
+case_unwritable_output() {
+  "$grove" "$samples/commented.json" >/dev/full 2>err.txt
+  status=$?
+  expect_status 2
+  expect_err $'grove: cannot write standard output\n'
+}
+
+case_in_place_rewrites() {
+  printf '{"b":[1,2],"a":"x"} // note\n' >doc.json
+  chmod 640 doc.json
+  local owner
+  owner=$(stat -c %u:%g doc.json)
+  if [ "$(id -u)" -eq 0 ]; then
+    owner=1234:4321
+    chown "$owner" doc.json
+  fi
+  run --in-place --indent "  " doc.json
+  expect_status 0
+  expect_out ""
+  expect_err ""
+  expect_file doc.json $'{\n  "a" : "x",\n  "b" : \n  [\n    1,\n    2\n  ]\n} // note\n'
+  [ "$(stat -c %a doc.json)" = 640 ] || fail "permissions changed to $(stat -c %a doc.json)"
+  [ "$(stat -c %u:%g doc.json)" = "$owner" ] || fail "owner changed to $(stat -c %u:%g doc.json)"
+  [ "$(ls -A | tr '\n' ' ')" = "doc.json err.txt out.txt " ] ||
+    fail "unexpected files left: $(ls -A)"
+}
+
+case_in_place_failed_read_leaves_file() {
+  cp "$samples/broken.json" broken.json
+  printf '[1]' >good.json
+  touch -d '2001-01-01' broken.json
+  run --in-place broken.json good.json
+  expect_status 1
+  cmp -s broken.json "$samples/broken.json" || fail "the broken file was changed"
+  [ "$(stat -c %Y broken.json)" = "$(date -d 2001-01-01 +%s)" ] || fail "the broken file was touched"
+  expect_file good.json $'[\n\t1\n]\n'
+  [ "$(ls -A | tr '\n' ' ')" = "broken.json err.txt good.json out.txt " ] ||
+    fail "unexpected files left: $(ls -A)"
+}
+
+# The write of the new content fails after a good read: the original must survive intact and
+# the temporary file must be gone.
+case_in_place_failed_write_leaves_file() {
+  local i
+  {
+    printf '['
+    for ((i = 0; i < 2000; i++)); do printf '%d,' "$i"; done
+    printf '0]'
+  } >big.json
+  cp big.json pristine.json
+  (
+    trap '' XFSZ
+    ulimit -f 8
+    exec "$grove" --in-place big.json >out.txt 2>err.txt
+  )
+  status=$?
+  expect_one_line_error "cannot write big\.json: File too large"
+  cmp -s big.json pristine.json || fail "big.json was changed"
+  [ "$(ls -A | tr '\n' ' ')" = "big.json err.txt out.txt pristine.json " ] ||
+    fail "unexpected files left: $(ls -A)"
+}
+
+case_in_place_through_symlink() {
+  mkdir real
+  printf '[1]' >real/doc.json
+  ln -s real/doc.json link.json
+  run --in-place --compact link.json
+  expect_status 0
+  [ -L link.json ] || fail "the link was replaced by a file"
+  expect_file real/doc.json $'[1]\n'
+}
+
+case_in_place_tidy_file_untouched() {
+  printf '[1]\n' >doc.json
+  touch -d '2001-01-01' doc.json
+  run --in-place --compact doc.json
+  expect_status 0
+  [ "$(stat -c %Y doc.json)" = "$(date -d 2001-01-01 +%s)" ] || fail "a tidy file was rewritten"
+}
+
+if ! declare -F "case_$case_name" >/dev/null; then
+  fail "no such case"
+fi
+"case_$case_name"
