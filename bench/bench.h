@@ -1,0 +1,94 @@
+// Shared pieces of the benchmark: documents, timed cases, memory probes and the adapters' entry
+// points.
+#ifndef GROVE_BENCH_BENCH_H
+#define GROVE_BENCH_BENCH_H
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+/// One input file, read whole.
+struct Document {
+  std::string name;  ///< file name without directory and extension, e.g. "canada"
+  std::string text;
+};
+
+/// What a timed run leaves behind (a parsed tree); the harness releases it outside the timing.
+using Keep = std::shared_ptr<void>;
+
+enum class Kind { parse, write, floor };
+
+/// One timed cell: `run` does the work once and returns the bytes it read (parse) or wrote.
+struct Case {
+  std::string library;
+  std::string operation;
+  Kind kind;
+  std::function<std::size_t(Keep&)> run;
+};
+
+/// Builds one tree for the memory figure; the tree lives as long as the returned handle.
+struct MemoryProbe {
+  std::string library;
+  std::function<Keep()> build;
+};
+
+/// Everything measured on one document.
+struct Suite {
+  std::vector<Case> cases;
+  std::vector<MemoryProbe> probes;
+};
+
+/// Names shared by the adapters and the target table, so the two cannot drift apart.
+namespace names {
+inline const std::string grove = "grove";
+inline const std::string nlohmann = "nlohmann/json";
+inline const std::string rapidjson = "RapidJSON";
+inline const std::string boostjson = "Boost.JSON";
+inline const std::string simdjson = "simdjson";
+inline const std::string floor = "floor";
+
+inline const std::string parseDefaults = "parse, CharReaderBuilder defaults";
+inline const std::string parseStrict = "parse, strictMode";
+inline const std::string parseLegacy = "parse, legacy Reader";
+inline const std::string writeDefaults = "write, writeString default settings";
+inline const std::string writeCompact = "write, writeString empty indentation";
+inline const std::string writeFast = "write, FastWriter";
+
+inline const std::string parse = "parse";
+inline const std::string rapidDefault = "parse, default flags";
+inline const std::string rapidFull = "parse, kParseFullPrecisionFlag";
+inline const std::string simdDom = "parse, DOM";
+inline const std::string dump = "write, dump()";
+inline const std::string dumpTab = "write, dump(1, '\\t')";
+inline const std::string rapidWriter = "write, Writer";
+inline const std::string rapidPretty = "write, PrettyWriter (tab)";
+inline const std::string serialize = "write, serialize";
+inline const std::string toChars = "format doubles, to_chars general 17";
+}  // namespace names
+
+/// Throws std::runtime_error naming the library, so a failed parse never passes for a fast one.
+[[noreturn]] void fail(const std::string& library, const std::string& what);
+
+/// Each adds its library's cases and probes for one document; the document outlives the suite.
+void addGroveCases(const Document& doc, Suite& suite);
+void addFloorCases(const Document& doc, Suite& suite);
+#ifdef GROVE_BENCH_HAVE_NLOHMANN
+void addNlohmannCases(const Document& doc, Suite& suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_RAPIDJSON
+void addRapidjsonCases(const Document& doc, Suite& suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_BOOSTJSON
+void addBoostjsonCases(const Document& doc, Suite& suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_SIMDJSON
+void addSimdjsonCases(const Document& doc, Suite& suite);
+#endif
+
+}  // namespace bench
+
+#endif  // GROVE_BENCH_BENCH_H

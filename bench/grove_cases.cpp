@@ -1,0 +1,77 @@
+// grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; the three
+// writers.
+#include <grove/grove.h>
+
+#include "bench.h"
+
+namespace bench {
+namespace {
+
+std::shared_ptr<Json::Value> parseWith(const std::shared_ptr<Json::CharReader>& reader,
+                                       const std::string& text) {
+  auto root = std::make_shared<Json::Value>();
+  Json::String errs;
+  if (!reader->parse(text.data(), text.data() + text.size(), root.get(), &errs))
+    fail(names::grove, errs);
+  return root;
+}
+
+// The reader is made once and reused: parse cost only, as for the peers' reused parsers.
+Case parseCase(const std::string& operation, const Json::CharReaderBuilder& builder,
+               const Document& doc) {
+  std::shared_ptr<Json::CharReader> reader(builder.newCharReader());
+  return {names::grove, operation, Kind::parse, [reader, &doc](Keep& keep) {
+            keep = parseWith(reader, doc.text);
+            return doc.text.size();
+          }};
+}
+
+Case legacyCase(const Document& doc) {
+  auto reader = std::make_shared<Json::Reader>();
+  return {names::grove, names::parseLegacy, Kind::parse, [reader, &doc](Keep& keep) {
+            auto root = std::make_shared<Json::Value>();
+            if (!reader->parse(doc.text.data(), doc.text.data() + doc.text.size(), *root, true))
+              fail(names::grove, reader->getFormattedErrorMessages());
+            keep = root;
+            return doc.text.size();
+          }};
+}
+
+Case writeCase(const std::string& operation, std::shared_ptr<const Json::Value> tree,
+               std::shared_ptr<const Json::StreamWriterBuilder> builder) {
+  return {names::grove, operation, Kind::write,
+          [tree, builder](Keep&) { return Json::writeString(*builder, *tree).size(); }};
+}
+
+}  // namespace
+
+void addGroveCases(const Document& doc, Suite& suite) {
+  Json::CharReaderBuilder defaults;
+  Json::CharReaderBuilder strict;
+  Json::CharReaderBuilder::strictMode(&strict.settings_);
+  suite.cases.push_back(parseCase(names::parseDefaults, defaults, doc));
+  suite.cases.push_back(parseCase(names::parseStrict, strict, doc));
+  suite.cases.push_back(legacyCase(doc));
+
+  std::shared_ptr<Json::CharReader> reader(defaults.newCharReader());
+  std::shared_ptr<const Json::Value> tree = parseWith(reader, doc.text);
+  auto tabbed = std::make_shared<Json::StreamWriterBuilder>();
+  auto compact = std::make_shared<Json::StreamWriterBuilder>();
+  (*compact)["indentation"] = "";
+  suite.cases.push_back(writeCase(names::writeDefaults, tree, tabbed));
+  suite.cases.push_back(writeCase(names::writeCompact, tree, compact));
+  suite.cases.push_back({names::grove, names::writeFast, Kind::write, [tree](Keep&) {
+                           Json::FastWriter writer;
+                           return writer.write(*tree).size();
+                         }});
+
+  // Built and released around the measurement, so the reader's own buffers are not counted.
+  suite.probes.push_back({names::grove, [&doc] {
+                            Json::CharReaderBuilder builder;
+                            std::shared_ptr<Json::CharReader> probeReader(builder.newCharReader());
+                            Keep root = parseWith(probeReader, doc.text);
+                            return root;
+                          }});
+}
+
+}  // namespace bench

@@ -1,0 +1,394 @@
+// The benchmark harness: interleaved timing, heap figures and the Markdown report.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "bench.h"
+
+namespace bench {
+
+void fail(const std::string& library, const std::string& what) {
+  throw std::runtime_error(library + " failed: " + what);
+}
+
+namespace {
+
+const char* const kDefaultFiles[] = {"canada.json", "citm_catalog.json", "twitter.json"};
+
+struct Options {
+  int reps = 25;
+  int warmup = 2;
+  std::string only;  // one library's cases alone, for profiling
+  std::vector<std::string> paths;
+};
+
+// One measured cell, kept after its suite (and the trees it holds) is gone.
+struct Cell {
+  std::string library;
+  std::string operation;
+  Kind kind;
+  double medianMs;
+  std::size_t bytes;
+};
+
+struct Report {
+  std::string name;
+  std::size_t inputBytes;
+  std::vector<Cell> cells;
+  std::vector<std::pair<std::string, std::size_t>> heapBytes;  // by library, grove first
+
+  std::optional<std::size_t> heap(const std::string& library) const {
+    for (const auto& [owner, bytes] : heapBytes)
+      if (owner == library) return bytes;
+    return std::nullopt;
+  }
+
+  const Cell* find(const std::string& library, const std::string& operation) const {
+    for (const Cell& cell : cells)
+      if (cell.library == library && cell.operation == operation) return &cell;
+    return nullptr;
+  }
+};
+
+[[noreturn]] void usage(const char* program, int status) {
+  (status == 0 ? std::cout : std::cerr)
+      << "usage: " << program
+      << " [--reps N] [--warmup N] [--only LIBRARY] [DATA_DIR | FILE.json ...]\n"
+      << "  DATA_DIR holds canada.json, citm_catalog.json and twitter.json; default "
+      << GROVE_BENCH_DATA_DIR << "\n";
+  std::exit(status);
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") usage(argv[0], 0);
+    if (arg == "--reps" || arg == "--warmup") {
+      if (i + 1 == argc) usage(argv[0], 2);
+      int count = std::atoi(argv[++i]);
+      if (count < (arg == "--reps" ? 1 : 0)) usage(argv[0], 2);
+      (arg == "--reps" ? options.reps : options.warmup) = count;
+    } else if (arg == "--only") {
+      if (i + 1 == argc) usage(argv[0], 2);
+      options.only = argv[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      usage(argv[0], 2);
+    } else {
+      options.paths.push_back(arg);
+    }
+  }
+  if (options.paths.empty()) options.paths.push_back(GROVE_BENCH_DATA_DIR);
+  return options;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string stem(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  return name.substr(0, name.rfind(".json"));
+}
+
+// A path ending in ".json" is one file; anything else is a directory holding the three files.
+std::vector<Document> loadDocuments(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0)
+      files.push_back(path);
+    else
+      for (const char* file : kDefaultFiles) files.push_back(path + "/" + file);
+  }
+  std::vector<Document> documents;
+  for (const std::string& file : files) {
+    if (auto text = readFile(file))
+      documents.push_back({stem(file), std::move(*text)});
+    else
+      std::cerr << "skipping " << file << ": cannot read it\n";
+  }
+  return documents;
+}
+
+Suite makeSuite(const Document& doc, const std::string& only) {
+  Suite suite;
+  addGroveCases(doc, suite);
+#ifdef GROVE_BENCH_HAVE_NLOHMANN
+  addNlohmannCases(doc, suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_RAPIDJSON
+  addRapidjsonCases(doc, suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_BOOSTJSON
+  addBoostjsonCases(doc, suite);
+#endif
+#ifdef GROVE_BENCH_HAVE_SIMDJSON
+  addSimdjsonCases(doc, suite);
+#endif
+  addFloorCases(doc, suite);
+  if (!only.empty()) {
+    auto other = [&only](const auto& item) { return item.library != only; };
+    suite.cases.erase(std::remove_if(suite.cases.begin(), suite.cases.end(), other),
+                      suite.cases.end());
+    suite.probes.erase(std::remove_if(suite.probes.begin(), suite.probes.end(), other),
+                       suite.probes.end());
+  }
+  return suite;
+}
+
+std::size_t heapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // small chunks plus mmap-ed large ones
+}
+
+// The second build is measured, so one-time allocations of the first (lazy statics) are not.
+std::size_t measureHeap(const MemoryProbe& probe) {
+  probe.build().reset();
+  std::size_t before = heapInUse();
+  Keep tree = probe.build();
+  std::size_t after = heapInUse();
+  return after > before ? after - before : 0;
+}
+
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  std::size_t mid = samples.size() / 2;
+  return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+}
+
+// Every round runs every case once, starting one case later each round, so a slow spell of the
+// machine lands on all libraries alike and no case always follows the same neighbour.
+std::vector<Cell> timeCases(const std::vector<Case>& cases, const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::vector<double>> samples(cases.size());
+  std::vector<std::size_t> bytes(cases.size());
+  for (int round = 0; round < options.warmup + options.reps; ++round) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      std::size_t i = (k + static_cast<std::size_t>(round)) % cases.size();
+      Keep keep;
+      auto start = Clock::now();
+      bytes[i] = cases[i].run(keep);
+      auto stop = Clock::now();
+      keep.reset();
+      if (round >= options.warmup)
+        samples[i].push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+  }
+  std::vector<Cell> cells;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    cells.push_back(
+        {cases[i].library, cases[i].operation, cases[i].kind, median(samples[i]), bytes[i]});
+  return cells;
+}
+
+Report measure(const Document& doc, const Options& options) {
+  Suite suite = makeSuite(doc, options.only);
+  Report report{doc.name, doc.text.size(), {}, {}};
+  for (const MemoryProbe& probe : suite.probes)
+    report.heapBytes.emplace_back(probe.library, measureHeap(probe));
+  report.cells = timeCases(suite.cases, options);
+  return report;
+}
+
+std::string fixed(double value, int digits) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(digits) << value;
+  return text.str();
+}
+
+std::string cpuModel() {
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown";
+}
+
+std::string fraction(std::size_t numerator, std::size_t denominator) {
+  if (denominator == 0) return "n/a";
+  return fixed(static_cast<double>(numerator) / static_cast<double>(denominator), 2);
+}
+
+void printHeader(const Options& options, int argc, char** argv) {
+  std::time_t now = std::time(nullptr);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+  std::string command;
+  for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(argv[i]);
+  std::cout << "# grove benchmark\n\n"
+            << "- date: " << date << "\n"
+            << "- machine: " << sysconf(_SC_NPROCESSORS_ONLN) << " CPUs (nproc), " << cpuModel()
+            << "\n"
+            << "- compiler: " << __VERSION__ << ", build type " << GROVE_BENCH_BUILD_TYPE << "\n"
+            << "- command: `" << command << "`\n"
+            << "- each time is the median of " << options.reps << " interleaved repetitions after "
+            << options.warmup
+            << " warm-up rounds; MB/s counts 10^6 bytes read (parse) or written\n";
+  if (*GROVE_BENCH_MISSING)
+    std::cout << "- not measured (not found at configure time): " << GROVE_BENCH_MISSING << "\n";
+  std::cout << "\n";
+}
+
+void printMedians(const Report& report) {
+  std::cout << "## " << report.name << ".json (" << report.inputBytes << " bytes)\n\n"
+            << "| library | operation | median ms | MB/s | bytes |\n|---|---|---:|---:|---:|\n";
+  for (const Cell& cell : report.cells)
+    std::cout << "| " << cell.library << " | " << cell.operation << " | " << fixed(cell.medianMs, 3)
+              << " | " << fixed(static_cast<double>(cell.bytes) / 1e3 / cell.medianMs, 1) << " | "
+              << cell.bytes << " |\n";
+  std::optional<std::size_t> ours = report.heap(names::grove);
+  std::cout << "\n| DOM memory | heap bytes in use | ratio to input | grove / this |\n"
+            << "|---|---:|---:|---:|\n";
+  for (const auto& [library, bytes] : report.heapBytes)
+    std::cout << "| " << library << " | " << bytes << " | " << fraction(bytes, report.inputBytes)
+              << " | " << (ours ? fraction(*ours, bytes) : "n/a") << " |\n";
+  std::cout << "\n";
+}
+
+// Each grove cell of a kind as a ratio to each peer cell of that kind; the floor counts as a
+// peer of the writers.
+void printRatios(const Report& report, Kind kind) {
+  std::vector<const Cell*> ours, peers;
+  for (const Cell& cell : report.cells) {
+    bool sameKind = cell.kind == kind || (kind == Kind::write && cell.kind == Kind::floor);
+    if (sameKind) (cell.library == names::grove ? ours : peers).push_back(&cell);
+  }
+  if (ours.empty() || peers.empty()) return;
+  std::cout << "| " << report.name << ": grove / peer, time |";
+  for (const Cell* cell : ours) std::cout << " " << cell->operation << " |";
+  std::cout << "\n|---|";
+  for (std::size_t i = 0; i < ours.size(); ++i) std::cout << "---:|";
+  std::cout << "\n";
+  for (const Cell* peer : peers) {
+    std::cout << "| " << peer->library << ", " << peer->operation << " |";
+    for (const Cell* cell : ours)
+      std::cout << " " << fixed(cell->medianMs / peer->medianMs, 2) << " |";
+    std::cout << "\n";
+  }
+  std::cout << "\n";
+}
+
+// The performance targets, one row each; a limit of 0 means "report the figure".
+struct Target {
+  const char* figure;
+  const std::string* groveOperation;  // null for the memory row
+  const std::string* peerLibrary;
+  const std::string* peerOperation;
+  std::map<std::string, double> limits;  // by document name
+};
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> rows = {
+      {"parse, defaults, vs nlohmann/json",
+       &names::parseDefaults,
+       &names::nlohmann,
+       &names::parse,
+       {{"canada", 0.5}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
+      {"parse, defaults, vs RapidJSON full precision",
+       &names::parseDefaults,
+       &names::rapidjson,
+       &names::rapidFull,
+       {{"canada", 2.0}, {"citm_catalog", 2.0}, {"twitter", 2.0}}},
+      {"write, empty indentation, vs nlohmann `dump()`",
+       &names::writeCompact,
+       &names::nlohmann,
+       &names::dump,
+       {{"canada", 1.0}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
+      {"write, default settings, vs nlohmann `dump(1, '\\t')`",
+       &names::writeDefaults,
+       &names::nlohmann,
+       &names::dumpTab,
+       {{"canada", 1.0}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
+      {"DOM memory, vs nlohmann/json",
+       nullptr,
+       &names::nlohmann,
+       nullptr,
+       {{"canada", 0.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
+  };
+  return rows;
+}
+
+std::optional<double> ratio(const Report& report, const Target& target) {
+  if (!target.groveOperation) {
+    std::optional<std::size_t> ours = report.heap(names::grove);
+    std::optional<std::size_t> peer = report.heap(*target.peerLibrary);
+    if (!ours || !peer || *peer == 0) return std::nullopt;
+    return static_cast<double>(*ours) / static_cast<double>(*peer);
+  }
+  const Cell* ours = report.find(names::grove, *target.groveOperation);
+  const Cell* peer = report.find(*target.peerLibrary, *target.peerOperation);
+  if (!ours || !peer) return std::nullopt;
+  return ours->medianMs / peer->medianMs;
+}
+
+std::string targetCell(const Report& report, const Target& target) {
+  std::optional<double> value = ratio(report, target);
+  if (!value) return "n/a";
+  auto limit = target.limits.find(report.name);
+  std::string text = fixed(*value, 2);
+  if (limit == target.limits.end() || limit->second == 0) return text + " (report)";
+  return text + (*value <= limit->second ? " (≤ " : " (**missed** ≤ ") + fixed(limit->second, 1) +
+         ")";
+}
+
+void printTargets(const std::vector<Report>& reports) {
+  std::cout << "## Targets (ratio grove / peer, lower is better)\n\n"
+            << "| figure |";
+  for (const Report& report : reports) std::cout << " " << report.name << " |";
+  std::cout << "\n|---|";
+  for (std::size_t i = 0; i < reports.size(); ++i) std::cout << "---|";
+  std::cout << "\n";
+  for (const Target& target : targets()) {
+    std::cout << "| " << target.figure << " |";
+    for (const Report& report : reports) std::cout << " " << targetCell(report, target) << " |";
+    std::cout << "\n";
+  }
+  std::cout << "\n";
+}
+
+int run(int argc, char** argv) {
+  Options options = parseOptions(argc, argv);
+  std::vector<Document> documents = loadDocuments(options.paths);
+  if (documents.empty()) {
+    std::cerr << "no readable document; pass the data directory or the files\n";
+    return 1;
+  }
+  printHeader(options, argc, argv);
+  std::vector<Report> reports;
+  try {
+    for (const Document& doc : documents) {
+      std::cerr << "measuring " << doc.name << " ...\n";
+      reports.push_back(measure(doc, options));
+    }
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  printTargets(reports);
+  for (const Report& report : reports) {
+    printMedians(report);
+    printRatios(report, Kind::parse);
+    printRatios(report, Kind::write);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) { return bench::run(argc, argv); }
