@@ -1,5 +1,4 @@
-// Comments and source offsets: the holder, setComment's rules, and how metadata
-// travels.
+// Comments and source offsets: the holder, setComment's rules, and how metadata travels.
 #include <grove/value.h>
 
 #include "test_support.h"
@@ -46,7 +45,7 @@ TEST(CommentHolder, CopiesAreIndependentAndMovesTakeOver) {
   assigned = Value::Comments();
   EXPECT_FALSE(assigned.has(Json::commentBefore));
 
-  const Value::Comments &self = original;
+  const Value::Comments& self = original;
   original = self;
   EXPECT_EQ(original.get(Json::commentBefore), "// one");
 
@@ -60,7 +59,7 @@ TEST(CommentHolder, CopiesAreIndependentAndMovesTakeOver) {
 
 TEST(SetComment, StoresTheTextLessOneTrailingLineFeed) {
   const struct {
-    const char *name;
+    const char* name;
     std::string text;
     std::string stored;
   } cases[] = {
@@ -72,7 +71,7 @@ TEST(SetComment, StoresTheTextLessOneTrailingLineFeed) {
       {"first byte NUL", std::string("\0x", 2), std::string("\0x", 2)},
       {"single slash", "/", "/"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Value value;
     value.setComment(c.text, Json::commentBefore);
     EXPECT_EQ(value.getComment(Json::commentBefore), c.stored) << c.name;
@@ -83,24 +82,22 @@ TEST(SetComment, StoresTheTextLessOneTrailingLineFeed) {
 
 TEST(SetComment, RefusesBadTextsAndStoresNothing) {
   const struct {
-    const char *text;
-    const char *message;
+    const char* text;
+    const char* message;
   } cases[] = {
       {"", "assert json failed"},
       {"\n", "assert json failed"},
       {"# hash", "in Json::Value::setComment(): Comments must start with /"},
-      {" // space first",
-       "in Json::Value::setComment(): Comments must start with /"},
+      {" // space first", "in Json::Value::setComment(): Comments must start with /"},
       {"x\n", "in Json::Value::setComment(): Comments must start with /"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Value value;
-    EXPECT_THROW_MSG(value.setComment(c.text, Json::commentAfter),
-                     Json::LogicError, c.message);
+    EXPECT_THROW_MSG(value.setComment(c.text, Json::commentAfter), Json::LogicError, c.message);
     EXPECT_FALSE(value.hasComment(Json::commentAfter)) << c.text;
     // A placement that stores nothing still checks the text.
-    EXPECT_THROW_MSG(value.setComment(c.text, Json::commentPlacementCount),
-                     Json::LogicError, c.message);
+    EXPECT_THROW_MSG(value.setComment(c.text, Json::commentPlacementCount), Json::LogicError,
+                     c.message);
   }
 }
 
@@ -124,46 +121,40 @@ TEST(Offsets, AreStoredWithoutCheck) {
   EXPECT_EQ(value.getOffsetLimit(), PTRDIFF_MAX);
 }
 
-// A value with payload `number`, a comment naming it, and offsets number and
-// number + 10.
+// A value with payload `number`, a comment naming it, and offsets number and number + 10.
 Value marked(int number) {
   Value value(number);
-  value.setComment("// " + std::to_string(number),
-                   Json::commentAfterOnSameLine);
+  value.setComment("// " + std::to_string(number), Json::commentAfterOnSameLine);
   value.setOffsetStart(number);
   value.setOffsetLimit(number + 10);
   return value;
 }
 
-// Expects `value` to hold payload `payload` and the metadata `marked(meta)`
-// gave.
-void expectState(const Value &value, int payload, int meta, const char *name,
-                 const char *side) {
+// Expects `value` to hold payload `payload` and the metadata `marked(meta)` gave.
+void expectState(const Value& value, int payload, int meta, const char* name, const char* side) {
   SCOPED_TRACE(std::string(name) + ", " + side);
   EXPECT_EQ(value.asInt(), payload);
-  EXPECT_EQ(value.getComment(Json::commentAfterOnSameLine),
-            "// " + std::to_string(meta));
+  EXPECT_EQ(value.getComment(Json::commentAfterOnSameLine), "// " + std::to_string(meta));
   EXPECT_EQ(value.getOffsetStart(), meta);
   EXPECT_EQ(value.getOffsetLimit(), meta + 10);
 }
 
 TEST(Metadata, TravelsWithEachCopyMoveAndSwap) {
   const struct {
-    const char *name;
-    std::function<void(Value &target, Value &source)> apply;
+    const char* name;
+    std::function<void(Value& target, Value& source)> apply;
     int targetPayload, targetMeta, sourcePayload, sourceMeta;
   } cases[] = {
-      {"copy assignment", [](Value &t, Value &s) { t = s; }, 2, 2, 2, 2},
-      {"copy", [](Value &t, Value &s) { t.copy(s); }, 2, 2, 2, 2},
-      {"copyPayload", [](Value &t, Value &s) { t.copyPayload(s); }, 2, 1, 2, 2},
-      {"move assignment", [](Value &t, Value &s) { t = std::move(s); }, 2, 2, 1,
-       1},
-      {"swap", [](Value &t, Value &s) { t.swap(s); }, 2, 2, 1, 1},
-      {"free swap", [](Value &t, Value &s) { swap(t, s); }, 2, 2, 1, 1},
-      {"swapPayload", [](Value &t, Value &s) { t.swapPayload(s); }, 2, 1, 1, 2},
-      {"dupMeta", [](Value &t, Value &s) { t.dupMeta(s); }, 1, 2, 2, 2},
+      {"copy assignment", [](Value& t, Value& s) { t = s; }, 2, 2, 2, 2},
+      {"copy", [](Value& t, Value& s) { t.copy(s); }, 2, 2, 2, 2},
+      {"copyPayload", [](Value& t, Value& s) { t.copyPayload(s); }, 2, 1, 2, 2},
+      {"move assignment", [](Value& t, Value& s) { t = std::move(s); }, 2, 2, 1, 1},
+      {"swap", [](Value& t, Value& s) { t.swap(s); }, 2, 2, 1, 1},
+      {"free swap", [](Value& t, Value& s) { swap(t, s); }, 2, 2, 1, 1},
+      {"swapPayload", [](Value& t, Value& s) { t.swapPayload(s); }, 2, 1, 1, 2},
+      {"dupMeta", [](Value& t, Value& s) { t.dupMeta(s); }, 1, 2, 2, 2},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Value target = marked(1);
     Value source = marked(2);
     c.apply(target, source);
@@ -187,7 +178,7 @@ TEST(Metadata, PromotionDropsItAndCreatedMembersHaveNone) {
   promoted.setComment("// on null", Json::commentBefore);
   promoted.setOffsetStart(3);
   promoted.setOffsetLimit(8);
-  Value &member = promoted["key"];
+  Value& member = promoted["key"];
   EXPECT_TRUE(promoted.isObject());
   EXPECT_FALSE(promoted.hasComment(Json::commentBefore));
   EXPECT_EQ(promoted.getOffsetStart(), 0);
@@ -201,4 +192,4 @@ TEST(Metadata, PromotionDropsItAndCreatedMembersHaveNone) {
   EXPECT_EQ(array.getOffsetLimit(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,4 @@
-// Member keys, counting, lookups and the subscripts that find or create
-// members.
+// Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
 #include "test_support.h"
@@ -21,15 +20,15 @@ TEST(MemberKey, CopiesFollowThePolicy) {
   const Key whenCopied(kText, 3, Key::ownTextWhenCopied);
   const Key owned(whenCopied);
   const struct {
-    const char *name;
-    const Key &original;
+    const char* name;
+    const Key& original;
     bool copyBorrows;
   } cases[] = {
       {"borrowText", borrowed, true},
       {"ownTextWhenCopied", whenCopied, false},
       {"ownText", owned, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Key copy(c.original);
     EXPECT_EQ(copy.data() == c.original.data(), c.copyBorrows);
@@ -83,13 +82,10 @@ TEST(MemberKey, OrderIsBytewiseShorterFirst) {
       {std::string("a\0b", 3), "a", false},
       {std::string("a\0", 2), std::string("a\x01", 2), true},
   };
-  for (const auto &c : cases) {
-    const Key left(c.left.data(), static_cast<unsigned>(c.left.size()),
-                   Key::borrowText);
-    const Key right(c.right.data(), static_cast<unsigned>(c.right.size()),
-                    Key::borrowText);
-    EXPECT_EQ(left < right, c.less)
-        << '"' << c.left << "\" < \"" << c.right << '"';
+  for (const auto& c : cases) {
+    const Key left(c.left.data(), static_cast<unsigned>(c.left.size()), Key::borrowText);
+    const Key right(c.right.data(), static_cast<unsigned>(c.right.size()), Key::borrowText);
+    EXPECT_EQ(left < right, c.less) << '"' << c.left << "\" < \"" << c.right << '"';
     EXPECT_EQ(left == right, c.left == c.right) << c.left << " == " << c.right;
   }
   EXPECT_TRUE(Key(2u) < Key(10u));
@@ -100,10 +96,8 @@ TEST(MemberKey, OrderIsBytewiseShorterFirst) {
 TEST(MemberKey, TextAgainstIndexIsAnInternalError) {
   const Key text("a", 1, Key::borrowText);
   const Key empty("", 0, Key::borrowText);
-  EXPECT_THROW_MSG((void)(text < Key(0u)), Json::LogicError,
-                   "assert json failed");
-  EXPECT_THROW_MSG((void)(empty == Key(0u)), Json::LogicError,
-                   "assert json failed");
+  EXPECT_THROW_MSG((void)(text < Key(0u)), Json::LogicError, "assert json failed");
+  EXPECT_THROW_MSG((void)(empty == Key(0u)), Json::LogicError, "assert json failed");
   // Lengths that differ decide before the forms are checked.
   EXPECT_FALSE(text == Key(0u));
 }
@@ -111,32 +105,25 @@ TEST(MemberKey, TextAgainstIndexIsAnInternalError) {
 constexpr std::size_t kTooLong = std::size_t(1) << 30;
 
 TEST(MemberKey, NamesOf2To30BytesAreRefusedBeforeAnyRead) {
-  static const char kShort[] = "k";
-  const char *begin = kShort;
-  const char *const message =
-      "in Json::Value: member name too long (2^30 bytes or more)";
+  const grove_test::UnreadableRange range((std::size_t(1) << 32) + 1);
+  ASSERT_TRUE(range.ok());
+  const char* begin = range.begin();
+  const char* const message = "in Json::Value: member name too long (2^30 bytes or more)";
   const struct {
-    const char *name;
-    std::function<void(Value &)> apply;
+    const char* name;
+    std::function<void(Value&)> apply;
   } operations[] = {
-      {"find", [&](Value &v) { (void)v.find(begin, begin + kTooLong); }},
-      {"get",
-       [&](Value &v) { (void)v.get(begin, begin + kTooLong, Value(1)); }},
-      {"isMember",
-       [&](Value &v) { (void)v.isMember(begin, begin + kTooLong); }},
-      {"resolveReference",
-       [&](Value &v) { v.resolveReference(begin, begin + kTooLong); }},
-      {"demand", [&](Value &v) { v.demand(begin, begin + kTooLong); }},
-      // A length that a 32-bit count would wrap to 1 must not be truncated
-      // either.
+      {"find", [&](Value& v) { (void)v.find(begin, begin + kTooLong); }},
+      {"get", [&](Value& v) { (void)v.get(begin, begin + kTooLong, Value(1)); }},
+      {"isMember", [&](Value& v) { (void)v.isMember(begin, begin + kTooLong); }},
+      {"resolveReference", [&](Value& v) { v.resolveReference(begin, begin + kTooLong); }},
+      {"demand", [&](Value& v) { v.demand(begin, begin + kTooLong); }},
+      // A length that a 32-bit count would wrap to 1 must not be truncated either.
       {"wrapping length",
-       [&](Value &v) {
-         (void)v.find(begin, begin + (std::size_t(1) << 32) + 1);
-       }},
-      {"key constructor",
-       [&](Value &) { (void)Key(begin, unsigned(kTooLong), Key::borrowText); }},
+       [&](Value& v) { (void)v.find(begin, begin + (std::size_t(1) << 32) + 1); }},
+      {"key constructor", [&](Value&) { (void)Key(begin, unsigned(kTooLong), Key::borrowText); }},
   };
-  for (const auto &op : operations) {
+  for (const auto& op : operations) {
     SCOPED_TRACE(op.name);
     Value object;
     object["k"] = 1;
@@ -157,7 +144,7 @@ TEST(Counting, DependsOnTheKind) {
   object["a"] = 1;
   object["b"] = 2;
   const struct {
-    const char *name;
+    const char* name;
     Value value;
     Json::ArrayIndex size;
     bool empty;
@@ -172,7 +159,7 @@ TEST(Counting, DependsOnTheKind) {
       {"sparse array", sparse, 5, false, true},
       {"object", object, 2, false, true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(c.value.size(), c.size) << c.name;
     EXPECT_EQ(c.value.empty(), c.empty) << c.name;
     EXPECT_EQ(static_cast<bool>(c.value), c.truth) << c.name;
@@ -184,7 +171,7 @@ TEST(Counting, DependsOnTheKind) {
 TEST(ArrayAccess, ArraysAreSparse) {
   Value array;
   array[5] = 1;
-  const Value &view = array;
+  const Value& view = array;
   EXPECT_TRUE(array.isArray());
   EXPECT_EQ(array.size(), 6u);
   EXPECT_EQ(&view[2], &Value::nullSingleton());
@@ -193,10 +180,9 @@ TEST(ArrayAccess, ArraysAreSparse) {
   EXPECT_EQ(std::distance(array.begin(), array.end()), 1);
   EXPECT_EQ(view[5].asInt(), 1);
 
-  Value &five = array[5];
+  Value& five = array[5];
   EXPECT_EQ(&five, &array[5u]);
-  for (int i = 0; i < 100; ++i)
-    array[i + 10] = i;
+  for (int i = 0; i < 100; ++i) array[i + 10] = i;
   EXPECT_EQ(&five, &array[5]);
   EXPECT_EQ(array.size(), 110u);
 }
@@ -215,12 +201,11 @@ TEST(ArrayAccess, GetReturnsTheDefaultOnlyForAbsentIndices) {
 TEST(ArrayAccess, LargestIndexIsRefused) {
   Value array;
   EXPECT_THROW_MSG(array[Value::maxUInt], Json::LogicError,
-                   "in Json::Value::operator[](ArrayIndex): index 4294967295 "
-                   "is out of range");
+                   "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
   EXPECT_TRUE(array.isNull());
   array[Value::maxUInt - 1] = 1;
   EXPECT_EQ(array.size(), Value::maxUInt);
-  const Value &view = array;
+  const Value& view = array;
   EXPECT_EQ(&view[Value::maxUInt], &Value::nullSingleton());
 }
 
@@ -232,8 +217,7 @@ TEST(ObjectAccess, MembersAreInBytewiseKeyOrder) {
   const Value::Members expected{"a", "ab", "b"};
   EXPECT_EQ(object.getMemberNames(), expected);
   Value::Members iterated;
-  for (auto it = object.begin(); it != object.end(); ++it)
-    iterated.push_back(it.name());
+  for (auto it = object.begin(); it != object.end(); ++it) iterated.push_back(it.name());
   EXPECT_EQ(iterated, expected);
   EXPECT_EQ(Value().getMemberNames(), Value::Members{});
 }
@@ -242,26 +226,27 @@ TEST(ObjectAccess, KeysWithNulBytesKeepEveryByte) {
   const std::string withNul("a\0b", 3);
   Value object;
   object[withNul] = 1;
-  const Value &view = object;
+  const Value& view = object;
   EXPECT_EQ(object.getMemberNames(), Value::Members{withNul});
   EXPECT_EQ(view[withNul].asInt(), 1);
   EXPECT_TRUE(object.isMember(withNul));
   EXPECT_TRUE(object.isMember(withNul.data(), withNul.data() + 3));
   EXPECT_FALSE(object.isMember(withNul.c_str()));
   EXPECT_EQ(&view[withNul.c_str()], &Value::nullSingleton());
-  EXPECT_EQ(object.demand(withNul.data(), withNul.data() + 3),
-            &object[withNul]);
+  EXPECT_EQ(object.demand(withNul.data(), withNul.data() + 3), &object[withNul]);
   EXPECT_EQ(object.size(), 1u);
 }
 
 TEST(ObjectAccess, LookupsReportAbsence) {
   Value object;
   object["present"] = Value();
-  const Value &view = object;
+  const Value& view = object;
   const Value fallback(9);
-  EXPECT_NE(view.find("present", "present" + 7), nullptr);
-  EXPECT_EQ(view.find("absent", "absent" + 6), nullptr);
-  EXPECT_EQ(Value().find("a", "a" + 1), nullptr);
+  const std::string present("present");
+  const std::string absent("absent");
+  EXPECT_NE(view.find(present.data(), present.data() + present.size()), nullptr);
+  EXPECT_EQ(view.find(absent.data(), absent.data() + absent.size()), nullptr);
+  EXPECT_EQ(Value().find(present.data(), present.data() + present.size()), nullptr);
   EXPECT_EQ(&view["absent"], &Value::nullSingleton());
   EXPECT_EQ(&view[std::string("absent")], &Value::nullSingleton());
   const Value null;
@@ -290,11 +275,10 @@ TEST(ObjectAccess, CreatedKeysOwnOrBorrowByTheirSubscript) {
   object[Json::StaticString(kStatic)] = 2;
   object.resolveReference("literal") = 3;
   buffer[0] = 'X';
-  EXPECT_EQ(object.getMemberNames(),
-            (Value::Members{"copied", "literal", "static"}));
+  EXPECT_EQ(object.getMemberNames(), (Value::Members{"copied", "literal", "static"}));
 
   const Value copy(object);
-  for (const Value *container : {static_cast<const Value *>(&object), &copy}) {
+  for (const Value* container : {static_cast<const Value*>(&object), &copy}) {
     auto it = container->begin();
     EXPECT_NE(it.memberName(), buffer);
     ++it;
@@ -302,8 +286,7 @@ TEST(ObjectAccess, CreatedKeysOwnOrBorrowByTheirSubscript) {
     ++it;
     EXPECT_EQ(it.memberName(), kStatic);
   }
-  // Writing to an existing member through any subscript finds it, never adds a
-  // twin.
+  // Writing to an existing member through any subscript finds it, never adds a twin.
   object[Json::StaticString("copied")] = 4;
   object[std::string("static")] = 5;
   EXPECT_EQ(object.size(), 3u);
@@ -313,57 +296,54 @@ TEST(ObjectAccess, CreatedKeysOwnOrBorrowByTheirSubscript) {
 
 TEST(ObjectAccess, MemberAddressesAreStable) {
   Value object;
-  Value *first = &object["m"];
-  for (int i = 0; i < 200; ++i)
-    object[std::to_string(i)] = i;
+  Value* first = &object["m"];
+  for (int i = 0; i < 200; ++i) object[std::to_string(i)] = i;
   EXPECT_EQ(first, &object["m"]);
-  EXPECT_EQ(first, object.demand("m", "m" + 1));
+  static const char kName[] = "m";
+  EXPECT_EQ(first, object.demand(kName, kName + 1));
 }
 
 TEST(Subscripts, WrongKindsAreRefusedAndChangeNothing) {
   static const char kKey[] = "k";
   const struct {
-    const char *message;
-    std::function<void(Value &)> apply;
+    const char* message;
+    std::function<void(Value&)> apply;
   } cases[] = {
       {"in Json::Value::operator[](ArrayIndex)const: requires arrayValue",
-       [](Value &v) { (void)static_cast<const Value &>(v)[0u]; }},
+       [](Value& v) { (void)static_cast<const Value&>(v)[0u]; }},
       {"in Json::Value::operator[](ArrayIndex)const: requires arrayValue",
-       [](Value &v) { (void)v.get(0u, Value()); }},
-      {"in Json::Value::operator[](ArrayIndex): requires arrayValue",
-       [](Value &v) { v[0u]; }},
-      {"in Json::Value::operator[](ArrayIndex): requires arrayValue",
-       [](Value &v) { v[1]; }},
+       [](Value& v) { (void)v.get(0u, Value()); }},
+      {"in Json::Value::operator[](ArrayIndex): requires arrayValue", [](Value& v) { v[0u]; }},
+      {"in Json::Value::operator[](ArrayIndex): requires arrayValue", [](Value& v) { v[1]; }},
       {"in Json::Value::find(begin, end): requires objectValue or nullValue",
-       [](Value &v) { (void)v.find(kKey, kKey + 1); }},
+       [](Value& v) { (void)v.find(kKey, kKey + 1); }},
       {"in Json::Value::find(begin, end): requires objectValue or nullValue",
-       [](Value &v) { (void)static_cast<const Value &>(v)["k"]; }},
+       [](Value& v) { (void)static_cast<const Value&>(v)["k"]; }},
       {"in Json::Value::find(begin, end): requires objectValue or nullValue",
-       [](Value &v) { (void)static_cast<const Value &>(v)[std::string("k")]; }},
+       [](Value& v) { (void)static_cast<const Value&>(v)[std::string("k")]; }},
       {"in Json::Value::find(begin, end): requires objectValue or nullValue",
-       [](Value &v) { (void)v.get("k", Value()); }},
+       [](Value& v) { (void)v.get("k", Value()); }},
       {"in Json::Value::find(begin, end): requires objectValue or nullValue",
-       [](Value &v) { (void)v.isMember("k"); }},
+       [](Value& v) { (void)v.isMember("k"); }},
       {"in Json::Value::getMemberNames(), value must be objectValue",
-       [](Value &v) { (void)v.getMemberNames(); }},
+       [](Value& v) { (void)v.getMemberNames(); }},
       {"in Json::Value::resolveReference(key, end): requires objectValue",
-       [](Value &v) { v["k"]; }},
+       [](Value& v) { v["k"]; }},
       {"in Json::Value::resolveReference(key, end): requires objectValue",
-       [](Value &v) { v[std::string("k")]; }},
+       [](Value& v) { v[std::string("k")]; }},
       {"in Json::Value::resolveReference(): requires objectValue",
-       [](Value &v) { v[Json::StaticString("k")]; }},
+       [](Value& v) { v[Json::StaticString("k")]; }},
       {"in Json::Value::resolveReference(): requires objectValue",
-       [](Value &v) { v.resolveReference("k"); }},
+       [](Value& v) { v.resolveReference("k"); }},
       {"in Json::Value::demand(begin, end): requires objectValue or nullValue",
-       [](Value &v) { v.demand(kKey, kKey + 1); }},
+       [](Value& v) { v.demand(kKey, kKey + 1); }},
   };
-  for (const auto &c : cases) {
-    const bool indexOperation =
-        std::string(c.message).find("ArrayIndex") != std::string::npos;
+  for (const auto& c : cases) {
+    const bool indexOperation = std::string(c.message).find("ArrayIndex") != std::string::npos;
     Value wrongContainer(indexOperation ? Json::objectValue : Json::arrayValue);
     wrongContainer.setComment("// kept", Json::commentBefore);
     std::vector<Value> subjects{Value(7), Value("s"), wrongContainer};
-    for (Value &subject : subjects) {
+    for (Value& subject : subjects) {
       const Value before(subject);
       EXPECT_THROW_MSG(c.apply(subject), Json::LogicError, c.message);
       EXPECT_TRUE(subject == before) << c.message;
@@ -375,17 +355,14 @@ TEST(Subscripts, WrongKindsAreRefusedAndChangeNothing) {
 TEST(Subscripts, NegativeIndicesAreRefused) {
   Value array;
   array[0] = 1;
-  const Value &view = array;
-  EXPECT_THROW_MSG(
-      array[-1], Json::LogicError,
-      "in Json::Value::operator[](int index): index cannot be negative");
-  EXPECT_THROW_MSG(
-      (void)view[-1], Json::LogicError,
-      "in Json::Value::operator[](int index) const: index cannot be negative");
+  const Value& view = array;
+  EXPECT_THROW_MSG(array[-1], Json::LogicError,
+                   "in Json::Value::operator[](int index): index cannot be negative");
+  EXPECT_THROW_MSG((void)view[-1], Json::LogicError,
+                   "in Json::Value::operator[](int index) const: index cannot be negative");
   Value null;
-  EXPECT_THROW_MSG(
-      null[-1], Json::LogicError,
-      "in Json::Value::operator[](int index): index cannot be negative");
+  EXPECT_THROW_MSG(null[-1], Json::LogicError,
+                   "in Json::Value::operator[](int index): index cannot be negative");
   EXPECT_TRUE(null.isNull());
 }
 
@@ -400,7 +377,8 @@ TEST(Subscripts, NullBecomesTheContainerTheSubscriptNeeds) {
   borrowed[Json::StaticString("k")];
   EXPECT_TRUE(borrowed.isObject());
   Value demanded;
-  EXPECT_NE(demanded.demand("k", "k" + 1), nullptr);
+  static const char kName[] = "k";
+  EXPECT_NE(demanded.demand(kName, kName + 1), nullptr);
   EXPECT_TRUE(demanded.isObject());
   // Read-only access never promotes.
   const Value null;
@@ -409,4 +387,4 @@ TEST(Subscripts, NullBecomesTheContainerTheSubscriptNeeds) {
   EXPECT_TRUE(null.isNull());
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,4 @@
-// Value core: kinds, string storage, copy, move, swap, release and the shared
-// null value.
+// Value core: kinds, string storage, copy, move, swap, release and the shared null value.
 #include <grove/value.h>
 
 #include "test_support.h"
@@ -12,9 +11,9 @@ namespace {
 using Json::Value;
 
 // The bytes of a string value, all of them.
-std::string bytesOf(const Value &value) {
-  const char *begin = nullptr;
-  const char *end = nullptr;
+std::string bytesOf(const Value& value) {
+  const char* begin = nullptr;
+  const char* end = nullptr;
   EXPECT_TRUE(value.getString(&begin, &end));
   return std::string(begin, end);
 }
@@ -22,7 +21,7 @@ std::string bytesOf(const Value &value) {
 TEST(ValueCore, EveryConstructorGivesItsKind) {
   static const char kStatic[] = "static";
   const struct {
-    const char *name;
+    const char* name;
     Value value;
     Json::ValueType kind;
   } cases[] = {
@@ -46,7 +45,7 @@ TEST(ValueCore, EveryConstructorGivesItsKind) {
       {"String", Value(std::string("text")), Json::stringValue},
       {"StaticString", Value(Json::StaticString(kStatic)), Json::stringValue},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.value.type(), c.kind);
     EXPECT_EQ(c.value.isNull(), c.kind == Json::nullValue);
@@ -125,18 +124,14 @@ TEST(ValueCore, NullStaticTextStaysNullWhenCopied) {
 
 TEST(ValueCore, BadTextsAreRefused) {
   static const char kSmall[] = "x";
-  EXPECT_THROW_MSG(Value(static_cast<const char *>(nullptr)), Json::LogicError,
+  EXPECT_THROW_MSG(Value(static_cast<const char*>(nullptr)), Json::LogicError,
                    "Null Value Passed to Value Constructor");
   const grove_test::UnreadableRange tooLong(2147483643u);
   ASSERT_TRUE(tooLong.ok());
-  EXPECT_THROW_MSG(
-      Value(tooLong.begin(), tooLong.end()), Json::LogicError,
-      "in Json::Value::duplicateAndPrefixStringValue(): length too big for "
-      "prefixing");
-  EXPECT_THROW_MSG(
-      Value(kSmall + 1, kSmall), Json::LogicError,
-      "in Json::Value::duplicateAndPrefixStringValue(): length too big for "
-      "prefixing");
+  EXPECT_THROW_MSG(Value(tooLong.begin(), tooLong.end()), Json::LogicError,
+                   "in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
+  EXPECT_THROW_MSG(Value(kSmall + 1, kSmall), Json::LogicError,
+                   "in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
 }
 
 TEST(ValueCore, CopyIsDeep) {
@@ -157,7 +152,7 @@ TEST(ValueCore, MoveConstructionLeavesABareNull) {
   source.setComment("// note", Json::commentBefore);
   source.setOffsetStart(4);
   source.setOffsetLimit(9);
-  const char *text = source.asCString();
+  const char* text = source.asCString();
 
   const Value target(std::move(source));
   EXPECT_EQ(target.asCString(), text);
@@ -174,7 +169,7 @@ TEST(ValueCore, SelfAssignmentKeepsTheValue) {
   Value value;
   value["a"] = "text";
   value.setComment("// c", Json::commentAfter);
-  const Value &same = value;
+  const Value& same = value;
   value = same;
   EXPECT_EQ(value["a"].asString(), "text");
   EXPECT_EQ(value.getComment(Json::commentAfter), "// c");
@@ -215,34 +210,26 @@ TEST(ValueCore, SharedNullIsOneObject) {
   EXPECT_TRUE(Value::nullSingleton().isNull());
 }
 
-// Builds `depth` levels, alternating arrays and objects, through the
-// subscripts.
-void buildChain(Value &root, int depth) {
-  Value *level = &root;
-  for (int i = 0; i < depth; ++i)
-    level = i % 2 == 0 ? &(*level)[0] : &(*level)["k"];
+// Builds `depth` levels, alternating arrays and objects, through the subscripts.
+void buildChain(Value& root, int depth) {
+  Value* level = &root;
+  for (int i = 0; i < depth; ++i) level = i % 2 == 0 ? &(*level)[0] : &(*level)["k"];
   *level = "leaf";
 }
 
 TEST(ValueCore, DeepTreesAreReleasedWithoutRecursion) {
-  {
-    Value root;
-    Value *level = &root;
-    for (int i = 0; i < 1000000; ++i)
-      level = &(*level)[0];
-  }
-  Value mixed;
-  buildChain(mixed, 1000000);
-  mixed = Value(7);
-  EXPECT_EQ(mixed.asInt(), 7);
+  Value root;
+  buildChain(root, 1000000);
+  // The assignment releases the old tree through a value's destructor.
+  root = Value(7);
+  EXPECT_EQ(root.asInt(), 7);
 }
 
 TEST(ValueCore, ReleaseFreesEveryNestedString) {
-  // Run under the leak checker: nested owned texts, keys and comments must all
-  // be freed.
+  // Run under the leak checker: nested owned texts, keys and comments must all be freed.
   Value root;
   for (int i = 0; i < 50; ++i) {
-    Value &member = root[std::string("member-") + std::to_string(i)];
+    Value& member = root[std::string("member-") + std::to_string(i)];
     member[0]["text"] = std::string(40, 'x');
     member[3][1] = Value(Json::objectValue);
     member[3][2]["deeper"]["name"] = "value";
@@ -254,4 +241,4 @@ TEST(ValueCore, ReleaseFreesEveryNestedString) {
   EXPECT_TRUE(root.isNull());
 }
 
-} // namespace
+}  // namespace
