@@ -4,6 +4,197 @@
 
 #include <grove/value.h>
 
-namespace Json {}  // namespace Json
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+namespace Json {
+
+namespace detail {
+struct LegacyState;
+}  // namespace detail
+
+/// Parses a byte range into a `Value`. Made by a `CharReader::Factory`, owned by the caller and
+/// deleted through this base; one thread uses it at a time.
+class GROVE_API CharReader {
+ public:
+  virtual ~CharReader();
+
+  /// Parses the bytes [beginDoc, endDoc) into `*root`, filling it in place (on failure it keeps
+  /// what was built up to the error). When `errs` is not null its content is replaced by the
+  /// formatted error list: one block per error, "* Line l, Column c", then the message
+  /// indented by two spaces; the empty string on success. Returns true when no syntax error
+  /// was found. Throws `RuntimeError` "Exceeded stackLimit in readValue()." when the nesting
+  /// limit is passed and "keylength >= 2^30" for a longer member name; `*errs` is then
+  /// untouched.
+  virtual bool parse(const char* beginDoc, const char* endDoc, Value* root, String* errs) = 0;
+
+  /// Makes `CharReader`s.
+  class GROVE_API Factory {
+   public:
+    virtual ~Factory();
+    /// A new reader, owned by the caller.
+    virtual CharReader* newCharReader() const = 0;
+  };
+};
+
+/// The factory of configurable readers. Its settings are the members of `settings_`, by key:
+/// "collectComments", "allowComments", "allowTrailingCommas", "strictRoot",
+/// "allowDroppedNullPlaceholders", "allowNumericKeys", "allowSingleQuotes", "stackLimit",
+/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats" and "skipBom".
+class GROVE_API CharReaderBuilder : public CharReader::Factory {
+ public:
+  /// The settings; a missing key reads as null (false, or 0 for "stackLimit").
+  Value settings_;
+
+  /// A builder holding the defaults of `setDefaults`.
+  CharReaderBuilder();
+  ~CharReaderBuilder() override;
+
+  /// A reader configured from a copy of the settings; later changes do not reach it. Throws
+  /// the `LogicError` of the failing conversion when a flag is not convertible to bool or
+  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
+  CharReader* newCharReader() const override;
+
+  /// Whether every key of the settings is one of the twelve known ones. With `invalid` not
+  /// null, each unknown member is copied into `*invalid` under its name, and the result is
+  /// whether `*invalid` is empty afterwards.
+  bool validate(Value* invalid) const;
+
+  /// The setting `key`, created as null when missing.
+  Value& operator[](const String& key);
+
+  /// Writes the twelve defaults into `*settings`, leaving other members alone: comments
+  /// allowed and collected, trailing commas allowed, a byte-order mark skipped, a nesting
+  /// limit of 1000, everything else off.
+  static void setDefaults(Value* settings);
+  /// Writes the strict values of every key but "collectComments" into `*settings`: strict
+  /// root, extra text and duplicate keys rejected, a byte-order mark skipped, a nesting limit
+  /// of 1000, every relaxation off.
+  static void strictMode(Value* settings);
+};
+
+/// Reads the whole of `in` (its buffer up to the end, copied once) and parses it with a reader
+/// from `factory`, as `CharReader::parse`. An empty or unreadable stream is the empty document.
+/// The reader's `RuntimeError`s pass through.
+GROVE_API bool parseFromStream(const CharReader::Factory& factory, std::istream& in, Value* root,
+                               String* errs);
+
+/// Parses the whole of `in` into `root` with the default settings. Throws `RuntimeError` whose
+/// message is the formatted error list when the text is not accepted.
+GROVE_API std::istream& operator>>(std::istream& in, Value& root);
+
+/// The switches of the legacy `Reader`.
+class GROVE_API Features {
+ public:
+  /// The defaults, as a newly constructed record.
+  static Features all();
+  /// Only `strictRoot_` set.
+  static Features strictMode();
+  /// Comments allowed, everything else off.
+  Features();
+
+  /// Comments are passed over where a value is expected and after the root; when false they
+  /// are never collected.
+  bool allowComments_{true};
+  /// The root must be an array or an object.
+  bool strictRoot_{false};
+  /// A ',', ']' or '}' where a value is expected stands for a null value.
+  bool allowDroppedNullPlaceholders_{false};
+  /// A number may name an object member.
+  bool allowNumericKeys_{false};
+};
+
+/// The older reader, with fixed behaviour: no trailing commas, single quotes, special floats,
+/// leading '+' or byte-order mark; text after the root value is ignored; a nesting limit of
+/// 1000. Errors can be read as text or records, and callers may add their own at values.
+/// One thread uses a reader at a time. It can be moved but not copied; a moved-from reader may
+/// only be assigned to or destroyed.
+class GROVE_API Reader {
+ public:
+  using Char = char;
+  using Location = const Char*;
+
+  /// Token kinds in this reader's numbering.
+  enum TokenType {
+    tokenEndOfStream = 0,
+    tokenObjectBegin,
+    tokenObjectEnd,
+    tokenArrayBegin,
+    tokenArrayEnd,
+    tokenString,
+    tokenNumber,
+    tokenTrue,
+    tokenFalse,
+    tokenNull,
+    tokenArraySeparator,
+    tokenMemberSeparator,
+    tokenComment,
+    tokenError
+  };
+
+  /// A token: its kind and the bytes [start, end) it spans.
+  struct Token {
+    TokenType type;
+    Location start;
+    Location end;
+  };
+
+  /// One recorded error: the token, the message and an optional exact position.
+  struct ErrorInfo {
+    Token token;
+    String message;
+    Location extra;
+  };
+
+  /// An error as byte offsets from the start of the parsed text.
+  struct StructuredError {
+    ptrdiff_t offsetStart;
+    ptrdiff_t offsetLimit;
+    String message;
+  };
+
+  /// A reader with the default `Features`.
+  Reader();
+  explicit Reader(const Features& features);
+  ~Reader();
+  Reader(Reader&& other) noexcept;
+  Reader& operator=(Reader&& other) noexcept;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  /// Copies `document` into the reader and parses the copy into `root`, in place. Comments are
+  /// stored on the values when `collectComments` is set and the features allow comments.
+  /// Returns true when no error was recorded. Throws `RuntimeError` "Exceeded stackLimit in
+  /// readValue()." beyond 1000 nesting levels and "keylength >= 2^30" for a longer name.
+  bool parse(const String& document, Value& root, bool collectComments = true);
+  /// As above on the caller's bytes [beginDoc, endDoc), without copying them: keep them alive
+  /// while errors are read or pushed.
+  bool parse(const char* beginDoc, const char* endDoc, Value& root, bool collectComments = true);
+  /// As above on everything `is` yields (its buffer read to the end), copied into the reader.
+  bool parse(std::istream& is, Value& root, bool collectComments = true);
+
+  /// The errors of the last parse as text, as `CharReader::parse` renders them.
+  String getFormattedErrorMessages() const;
+  /// The same as `getFormattedErrorMessages`.
+  String getFormatedErrorMessages() const;
+  /// The errors of the last parse as records, in order.
+  std::vector<StructuredError> getStructuredErrors() const;
+
+  /// Adds an error located at the source offsets of `value`. Returns false, adding nothing,
+  /// when an offset is negative or beyond the last parsed text.
+  bool pushError(const Value& value, const String& message);
+  /// As above, with a "See" line pointing at the start of `extra`, whose offsets must lie in
+  /// the text as well.
+  bool pushError(const Value& value, const String& message, const Value& extra);
+  /// Whether no error is recorded.
+  bool good() const;
+
+ private:
+  std::unique_ptr<detail::LegacyState> state_;
+};
+
+}  // namespace Json
 
 #endif  // GROVE_READER_H

@@ -1,0 +1,30 @@
+// Turning number and string tokens into values and bytes; failures are recorded, never thrown.
+#ifndef GROVE_SRC_READER_DECODING_H
+#define GROVE_SRC_READER_DECODING_H
+
+#include <grove/value.h>
+
+#include "reader/errors.h"
+#include "reader/scanner.h"
+
+namespace Json {
+namespace detail {
+
+/// A number token as a signed or unsigned 64-bit integer when it is a plain integer that fits
+/// (non-negative ones up to `largestIntValue` as `intValue`), else as a double.
+bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
+                  ErrorList& errors);
+/// A number token as a double, read independently of any locale and correctly rounded; an
+/// out-of-range magnitude gives an infinity or zero, text that is no number an error.
+bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors);
+
+/// Appends the bytes a string token denotes to `decoded`, escapes resolved and `\u` escapes
+/// (surrogate pairs included) encoded as UTF-8.
+bool decodeString(const Token& token, String& decoded, ErrorList& errors);
+/// Whether the content of a string token holds a backslash, so that it needs decoding.
+bool hasEscape(const Token& token);
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_READER_DECODING_H

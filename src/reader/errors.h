@@ -1,0 +1,47 @@
+// The error list of the reader engine and its two renderings: text with positions, and records.
+#ifndef GROVE_SRC_READER_ERRORS_H
+#define GROVE_SRC_READER_ERRORS_H
+
+#include <grove/reader.h>
+
+#include <vector>
+
+#include "reader/scanner.h"
+
+namespace Json {
+namespace detail {
+
+/// One recorded syntax error: the token it is about, its message and an optional exact byte.
+struct ErrorInfo {
+  Token token;
+  String message;
+  const char* extra;
+};
+
+/// The errors of one parse, in the order they were found. Positions point into the document.
+class ErrorList {
+ public:
+  /// Appends an error; always false, so a failing step can return what adding it returned.
+  bool add(String message, const Token& token, const char* extra = nullptr);
+  void clear() { errors_.clear(); }
+  bool empty() const { return errors_.empty(); }
+
+  /// One block per error: "* Line l, Column c", the indented message, and for an error with an
+  /// exact byte a "See Line l, Column c for detail." line.
+  String format(const char* docBegin, const char* docEnd) const;
+  /// The errors as byte offsets from `docBegin`.
+  std::vector<Reader::StructuredError> structured(const char* docBegin) const;
+
+ private:
+  std::vector<ErrorInfo> errors_;
+};
+
+/// 1-based line and byte column of `location`; CR LF, CR and LF each end a line.
+void locate(const char* docBegin, const char* docEnd, const char* location, int& line, int& column);
+/// The position of `location` as "Line %d, Column %d".
+String locationText(const char* docBegin, const char* docEnd, const char* location);
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_READER_ERRORS_H

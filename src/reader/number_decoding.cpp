@@ -1,0 +1,103 @@
+// Number tokens to values: the 64-bit integer accumulator and the locale-free double path.
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+#include "reader/decoding.h"
+
+namespace Json {
+namespace detail {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skipDigits(const char* current, const char* end) {
+  while (current != end && isDigit(*current)) ++current;
+  return current;
+}
+
+// For number text whose magnitude does not fit a double: whether it is too large rather than
+// too small. Such a magnitude lies hundreds of decades away from 1, so comparing the decimal
+// exponent of the leading non-zero digit with 0 decides.
+bool isTooLarge(const char* current, const char* end) {
+  if (current != end && *current == '-') ++current;
+  long long decades = 0;  // the value lies in [10^(decades-1), 10^decades) before the exponent
+  const char* integerEnd = skipDigits(current, end);
+  while (current != integerEnd && *current == '0') ++current;
+  decades = integerEnd - current;
+  current = integerEnd;
+  if (current != end && *current == '.') {
+    ++current;
+    if (decades == 0) {
+      for (; current != end && *current == '0'; ++current) --decades;
+    }
+    current = skipDigits(current, end);
+  }
+  long long exponent = 0;
+  bool negativeExponent = false;
+  if (current != end && (*current == 'e' || *current == 'E')) {
+    ++current;
+    if (current != end && (*current == '+' || *current == '-'))
+      negativeExponent = *current++ == '-';
+    // Saturating: any exponent beyond a billion decides on its own.
+    for (; current != end && isDigit(*current); ++current) {
+      if (exponent < 1000000000) exponent = exponent * 10 + (*current - '0');
+    }
+  }
+  return decades + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+}  // namespace
+
+bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
+  const char* begin = token.start;
+  const char* end = token.end;
+  // The classic reading accepts a leading '+'; std::from_chars does not.
+  if (begin != end && *begin == '+') ++begin;
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(begin, end, value);
+  const bool outOfRange = result.ec == std::errc::result_out_of_range;
+  if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
+    return errors.add("'" + String(token.start, token.end) + "' is not a number.", token);
+  }
+  if (outOfRange) {
+    value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (*begin == '-') value = -value;
+  }
+  decoded = Value(value);
+  return true;
+}
+
+bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
+                  ErrorList& errors) {
+  const char* current = token.start;
+  const char* end = token.end;
+  const bool negative = current != end && *current == '-';
+  if (negative) ++current;
+  // Beyond the threshold one more digit would pass the largest magnitude of the sign.
+  const LargestUInt threshold = negative ? 922337203685477580u : 1844674407370955161u;
+  const unsigned lastDigitLimit = negative ? 8 : 5;
+  LargestUInt accumulator = 0;
+  for (; current != end; ++current) {
+    if (!isDigit(*current)) return decodeDouble(token, decoded, errors);
+    const unsigned digit = static_cast<unsigned>(*current - '0');
+    if (accumulator >= threshold &&
+        (accumulator > threshold || current + 1 != end || digit > lastDigitLimit)) {
+      return decodeDouble(token, decoded, errors);
+    }
+    accumulator = accumulator * 10 + digit;
+  }
+  if (negative) {
+    // Split so that a magnitude of 2^63 yields the minimum without overflowing.
+    decoded = Value(-static_cast<LargestInt>(accumulator / 10) * 10 -
+                    static_cast<LargestInt>(accumulator % 10));
+  } else if (accumulator <= largestIntValue) {
+    decoded = Value(static_cast<LargestInt>(accumulator));
+  } else {
+    decoded = Value(accumulator);
+  }
+  return true;
+}
+
+}  // namespace detail
+}  // namespace Json

@@ -1,0 +1,279 @@
+// The document parser: values, arrays and objects, relaxations, limits, offsets and comments.
+#include "reader/parser.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "reader/decoding.h"
+
+namespace Json {
+namespace detail {
+namespace {
+
+constexpr ptrdiff_t kMaxKeyLength = ptrdiff_t(1) << 30;
+
+Value literalValue(TokenType type) {
+  switch (type) {
+    case tokenTrue:
+      return Value(true);
+    case tokenFalse:
+      return Value(false);
+    case tokenNaN:
+      return Value(std::numeric_limits<double>::quiet_NaN());
+    case tokenPosInf:
+      return Value(std::numeric_limits<double>::infinity());
+    case tokenNegInf:
+      return Value(-std::numeric_limits<double>::infinity());
+    default:
+      return Value(nullValue);
+  }
+}
+
+}  // namespace
+
+ReaderEngine::ReaderEngine(const OurFeatures& features, const Dialect& dialect)
+    : features_(features), dialect_(dialect), scanner_(features_, dialect_) {}
+
+bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
+                         bool collectComments) {
+  scanner_.reset(beginDoc, endDoc, collectComments && features_.allowComments_);
+  errors_.clear();
+  nodes_.clear();
+  nodes_.push_back(Node{&root, 0});
+  scanner_.skipBom(features_.skipBom_);
+  const bool ok = readValue();
+  nodes_.pop_back();
+  Token token;
+  scanner_.skipCommentTokens(token);
+  if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
+    return errors_.add("Extra non-whitespace after JSON value.", token);
+  }
+  scanner_.attachPendingComments(root, commentAfter);
+  if (features_.strictRoot_ && !root.isArray() && !root.isObject()) {
+    return errors_.add("A valid JSON document must be either an array or an object value.",
+                       Token{tokenError, docBegin(), docEnd()});
+  }
+  return ok;
+}
+
+void ReaderEngine::addError(String message, const char* start, const char* end, const char* extra) {
+  errors_.add(std::move(message), Token{tokenError, start, end}, extra);
+}
+
+// Reads the value on top of the stack. A failing element or member makes each enclosing
+// container skip to its closing bracket in turn, so the parse unwinds with one error.
+bool ReaderEngine::readValue() {
+  Step step = openValue();
+  for (;;) {
+    if (step == Step::descend) {
+      step = openValue();
+      continue;
+    }
+    if (step == Step::done || step == Step::failed) {
+      if (nodes_.size() == 1) return step == Step::done;
+      nodes_.pop_back();
+    }
+    step = nodes_.back().value->isObject() ? resumeObject(step) : resumeArray(step);
+  }
+}
+
+// Starts the value on top of the stack: a scalar is read whole, a container is opened.
+ReaderEngine::Step ReaderEngine::openValue() {
+  if (nodes_.size() > features_.stackLimit_) {
+    throwRuntimeError("Exceeded stackLimit in readValue().");
+  }
+  Token token;
+  scanner_.skipCommentTokens(token);
+  Value& current = *nodes_.back().value;
+  scanner_.attachPendingComments(current, commentBefore);
+  switch (token.type) {
+    case tokenObjectBegin:
+    case tokenArrayBegin: {
+      Value container(token.type == tokenObjectBegin ? objectValue : arrayValue);
+      current.swapPayload(container);
+      current.setOffsetStart(token.start - docBegin());
+      return Step::opened;
+    }
+    case tokenNumber:
+      return completeValue(current, decodeNumber(token, current));
+    case tokenString:
+      return completeValue(current, decodeString(token, current));
+    case tokenTrue:
+    case tokenFalse:
+    case tokenNull:
+    case tokenNaN:
+    case tokenPosInf:
+    case tokenNegInf: {
+      Value literal = literalValue(token.type);
+      current.swapPayload(literal);
+      setOffsets(current, token);
+      return completeValue(current, true);
+    }
+    case tokenArraySeparator:
+    case tokenArrayEnd:
+    case tokenObjectEnd:
+      if (features_.allowDroppedNullPlaceholders_) {
+        // The separator is given back; the null stands on the byte before it.
+        scanner_.unreadByte();
+        Value null(nullValue);
+        current.swapPayload(null);
+        const ptrdiff_t offset = scanner_.cursor() - docBegin();
+        current.setOffsetStart(offset - 1);
+        current.setOffsetLimit(offset);
+        return completeValue(current, true);
+      }
+      break;
+    default:
+      break;
+  }
+  setOffsets(current, token);
+  errors_.add("Syntax error: value, object or array expected.", token);
+  return Step::failed;
+}
+
+// After an element or member of the container on top: nothing when the container goes on
+// (it was just opened, or a separator follows), else the step that closed it.
+std::optional<ReaderEngine::Step> ReaderEngine::finishChild(Step child, TokenType closing,
+                                                            const char* missing) {
+  if (child == Step::failed) return closeContainer(recoverFromError(closing));
+  if (child == Step::opened) return std::nullopt;
+  Token token;
+  scanner_.readTokenPastComments(token);
+  if (token.type == closing) return closeContainer(true);
+  if (token.type == tokenArraySeparator) return std::nullopt;
+  return closeContainer(addErrorAndRecover(missing, token, closing));
+}
+
+// Continues the array on top after it was opened or after one of its elements completed.
+ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
+  if (const std::optional<Step> closed =
+          finishChild(child, tokenArrayEnd, "Missing ',' or ']' in array declaration")) {
+    return *closed;
+  }
+  Node& node = nodes_.back();
+  scanner_.skipSpaces();
+  if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
+                                                   !features_.allowDroppedNullPlaceholders_))) {
+    Token end;
+    scanner_.readToken(end);
+    return closeContainer(true);
+  }
+  Value& slot = (*node.value)[node.count++];
+  nodes_.push_back(Node{&slot, 0});
+  return Step::descend;
+}
+
+// Continues the object on top after it was opened or after one of its members completed.
+ReaderEngine::Step ReaderEngine::resumeObject(Step child) {
+  if (const std::optional<Step> closed =
+          finishChild(child, tokenObjectEnd, "Missing ',' or '}' in object declaration")) {
+    return *closed;
+  }
+  Token name;
+  scanner_.readTokenPastComments(name);
+  if (name.type == tokenObjectEnd && (nodes_.back().count == 0 || features_.allowTrailingCommas_)) {
+    return closeContainer(true);
+  }
+  return readMember(name);
+}
+
+// The member name, its colon, and the member's slot, pushed for its value.
+ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (name.type == tokenString) {
+    if (!stringContent(name, begin, end)) return closeContainer(recoverFromError(tokenObjectEnd));
+  } else if (name.type == tokenNumber && features_.allowNumericKeys_) {
+    Value number;
+    if (!detail::decodeNumber(name, number, dialect_.largestIntValue, errors_)) {
+      return closeContainer(recoverFromError(tokenObjectEnd));
+    }
+    scratch_ = number.asString();
+    begin = scratch_.data();
+    end = begin + scratch_.size();
+  } else {
+    return closeContainer(
+        addErrorAndRecover("Missing '}' or object member name", name, tokenObjectEnd));
+  }
+  if (end - begin >= kMaxKeyLength) throwRuntimeError("keylength >= 2^30");
+  Value& object = *nodes_.back().value;
+  if (features_.rejectDupKeys_ && object.find(begin, end) != nullptr) {
+    return closeContainer(
+        addErrorAndRecover("Duplicate key: '" + String(begin, end) + "'", name, tokenObjectEnd));
+  }
+  Token colon;
+  if (!scanner_.readToken(colon) || colon.type != tokenMemberSeparator) {
+    return closeContainer(
+        addErrorAndRecover("Missing ':' after object member name", colon, tokenObjectEnd));
+  }
+  Value& slot = object.resolveReference(begin, end);
+  ++nodes_.back().count;
+  nodes_.push_back(Node{&slot, 0});
+  return Step::descend;
+}
+
+ReaderEngine::Step ReaderEngine::completeValue(Value& value, bool ok) {
+  scanner_.valueCompleted(value);
+  return ok ? Step::done : Step::failed;
+}
+
+ReaderEngine::Step ReaderEngine::closeContainer(bool ok) {
+  Value& container = *nodes_.back().value;
+  container.setOffsetLimit(scanner_.cursor() - docBegin());
+  return completeValue(container, ok);
+}
+
+bool ReaderEngine::decodeNumber(const Token& token, Value& current) {
+  Value decoded;
+  if (!detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_)) return false;
+  current.swapPayload(decoded);
+  setOffsets(current, token);
+  return true;
+}
+
+bool ReaderEngine::decodeString(const Token& token, Value& current) {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!stringContent(token, begin, end)) return false;
+  Value decoded(begin, end);
+  current.swapPayload(decoded);
+  setOffsets(current, token);
+  return true;
+}
+
+// The bytes a string token denotes: in place when it holds no escape, else decoded once into
+// the scratch buffer.
+bool ReaderEngine::stringContent(const Token& token, const char*& begin, const char*& end) {
+  if (!hasEscape(token)) {
+    begin = token.start + 1;
+    end = token.end - 1;
+    return true;
+  }
+  scratch_.clear();
+  if (!detail::decodeString(token, scratch_, errors_)) return false;
+  begin = scratch_.data();
+  end = begin + scratch_.size();
+  return true;
+}
+
+void ReaderEngine::setOffsets(Value& value, const Token& token) const {
+  value.setOffsetStart(token.start - docBegin());
+  value.setOffsetLimit(token.end - docBegin());
+}
+
+bool ReaderEngine::recoverFromError(TokenType resumeAt) {
+  Token skip;
+  do {
+    scanner_.readToken(skip);
+  } while (skip.type != resumeAt && skip.type != tokenEndOfStream);
+  return false;
+}
+
+bool ReaderEngine::addErrorAndRecover(String message, const Token& token, TokenType resumeAt) {
+  errors_.add(std::move(message), token);
+  return recoverFromError(resumeAt);
+}
+
+}  // namespace detail
+}  // namespace Json

@@ -1,0 +1,83 @@
+// The reader engine behind both readers: one document into a caller's Value tree.
+#ifndef GROVE_SRC_READER_PARSER_H
+#define GROVE_SRC_READER_PARSER_H
+
+#include <grove/reader.h>
+
+#include <optional>
+#include <vector>
+
+#include "reader/errors.h"
+#include "reader/features.h"
+#include "reader/scanner.h"
+
+namespace Json {
+namespace detail {
+
+/// Parses documents with the given features and dialect. Containers are read with an explicit
+/// stack of open values rather than by native recursion, so no nesting limit can exhaust the
+/// call stack. One parse at a time; the error list lasts until the next parse.
+class ReaderEngine {
+ public:
+  ReaderEngine(const OurFeatures& features, const Dialect& dialect);
+  ReaderEngine(const ReaderEngine&) = delete;
+  ReaderEngine& operator=(const ReaderEngine&) = delete;
+
+  /// Parses [beginDoc, endDoc) into `root`, in place; true when no error was recorded. Throws
+  /// `RuntimeError` for the nesting limit and for a member name of 2^30 bytes or more.
+  bool parse(const char* beginDoc, const char* endDoc, Value& root, bool collectComments);
+
+  String formattedErrors() const { return errors_.format(docBegin(), docEnd()); }
+  std::vector<Reader::StructuredError> structuredErrors() const {
+    return errors_.structured(docBegin());
+  }
+  bool good() const { return errors_.empty(); }
+  /// Records an error over [start, end) of the last document, with an optional exact byte.
+  void addError(String message, const char* start, const char* end, const char* extra);
+
+  /// The range of the last document, after a skipped byte-order mark.
+  const char* docBegin() const { return scanner_.docBegin(); }
+  const char* docEnd() const { return scanner_.docEnd(); }
+
+ private:
+  // A value being read: the root at the bottom, the innermost open value on top. `count` is
+  // the number of elements or members taken so far.
+  struct Node {
+    Value* value;
+    ArrayIndex count;
+  };
+  // What one step of reading left behind on top of the stack.
+  enum class Step {
+    opened,   // a container was opened and wants its first element or member
+    descend,  // a slot for the next element or member was pushed and wants its value
+    done,     // the value on top is complete
+    failed    // the value on top is complete, with an error recorded
+  };
+
+  bool readValue();
+  Step openValue();
+  std::optional<Step> finishChild(Step child, TokenType closing, const char* missing);
+  Step resumeArray(Step child);
+  Step resumeObject(Step child);
+  Step readMember(const Token& name);
+  Step completeValue(Value& value, bool ok);
+  Step closeContainer(bool ok);
+  bool decodeNumber(const Token& token, Value& current);
+  bool decodeString(const Token& token, Value& current);
+  bool stringContent(const Token& token, const char*& begin, const char*& end);
+  void setOffsets(Value& value, const Token& token) const;
+  bool recoverFromError(TokenType resumeAt);
+  bool addErrorAndRecover(String message, const Token& token, TokenType resumeAt);
+
+  OurFeatures features_;
+  Dialect dialect_;
+  Scanner scanner_;
+  ErrorList errors_;
+  std::vector<Node> nodes_;
+  String scratch_;  // decoded text of the last escaped string or numeric member name
+};
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_READER_PARSER_H

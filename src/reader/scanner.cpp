@@ -1,0 +1,286 @@
+// The token scanner: whitespace, literals, numbers, strings, comments and the byte-order mark.
+#include "reader/scanner.h"
+
+#include <cstring>
+#include <utility>
+
+namespace Json {
+namespace detail {
+
+bool containsNewLine(const char* begin, const char* end) {
+  for (; begin != end; ++begin) {
+    if (*begin == '\n' || *begin == '\r') return true;
+  }
+  return false;
+}
+
+void appendNormalizedEol(const char* begin, const char* end, String& out) {
+  out.reserve(out.size() + static_cast<size_t>(end - begin));
+  while (begin != end) {
+    const char c = *begin++;
+    if (c == '\r') {
+      if (begin != end && *begin == '\n') ++begin;
+      out += '\n';
+    } else {
+      out += c;
+    }
+  }
+}
+
+void Scanner::reset(const char* begin, const char* end, bool collectComments) {
+  begin_ = begin;
+  end_ = end;
+  cursor_ = begin;
+  prevValueEnd_ = nullptr;
+  prevValue_ = nullptr;
+  prevValueCommented_ = false;
+  collectComments_ = collectComments;
+  pendingComments_.clear();
+}
+
+void Scanner::skipBom(bool skip) {
+  if (skip && end_ - begin_ > 2 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
+    begin_ += 3;
+    cursor_ += 3;
+  }
+}
+
+void Scanner::skipSpaces() {
+  while (cursor_ != end_) {
+    const char c = *cursor_;
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+    ++cursor_;
+  }
+}
+
+bool Scanner::readToken(Token& token) {
+  skipSpaces();
+  token.start = cursor_;
+  TokenType type = tokenEndOfStream;
+  if (cursor_ != end_) {
+    switch (*cursor_++) {
+      case '\0':
+        break;  // a NUL byte ends the document like its real end
+      case '{':
+        type = tokenObjectBegin;
+        break;
+      case '}':
+        type = tokenObjectEnd;
+        break;
+      case '[':
+        type = tokenArrayBegin;
+        break;
+      case ']':
+        type = tokenArrayEnd;
+        break;
+      case ',':
+        type = tokenArraySeparator;
+        break;
+      case ':':
+        type = tokenMemberSeparator;
+        break;
+      case '"':
+        type = readString('"') ? tokenString : tokenError;
+        break;
+      case '\'':
+        type = features_.allowSingleQuotes_ && readString('\'') ? tokenString : tokenError;
+        break;
+      case '/':
+        type = readComment() ? tokenComment : tokenError;
+        break;
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        readNumber(false);
+        type = tokenNumber;
+        break;
+      case '-':
+        type = scanSigned(dialect_.signedSpecials, tokenNegInf);
+        break;
+      case '+':
+        type = dialect_.signedSpecials ? scanSigned(true, tokenPosInf) : tokenError;
+        break;
+      case 'I':
+        type = features_.allowSpecialFloats_ && match("nfinity", 7) ? tokenPosInf : tokenError;
+        break;
+      case 'N':
+        type = features_.allowSpecialFloats_ && match("aN", 2) ? tokenNaN : tokenError;
+        break;
+      case 't':
+        type = match("rue", 3) ? tokenTrue : tokenError;
+        break;
+      case 'f':
+        type = match("alse", 4) ? tokenFalse : tokenError;
+        break;
+      case 'n':
+        type = match("ull", 3) ? tokenNull : tokenError;
+        break;
+      default:
+        type = tokenError;
+        break;
+    }
+  }
+  token.type = type;
+  token.end = cursor_;
+  return type != tokenError;
+}
+
+// After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
+TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
+  if (readNumber(signSeen)) return tokenNumber;
+  return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
+}
+
+void Scanner::skipCommentTokens(Token& token) {
+  if (!features_.allowComments_) {
+    readToken(token);
+    return;
+  }
+  readTokenPastComments(token);
+}
+
+void Scanner::readTokenPastComments(Token& token) {
+  do {
+    readToken(token);
+  } while (token.type == tokenComment);
+}
+
+bool Scanner::match(const char* pattern, int length) {
+  if (end_ - cursor_ < length || std::memcmp(cursor_, pattern, static_cast<size_t>(length)) != 0)
+    return false;
+  cursor_ += length;
+  return true;
+}
+
+// Consumes digits, an optional fraction and an optional exponent, each run possibly empty;
+// false (with the 'I' consumed) when `signSeen` and an 'I' follows the sign.
+bool Scanner::readNumber(bool signSeen) {
+  if (signSeen && atByte('I')) {
+    ++cursor_;
+    return false;
+  }
+  const auto skipDigits = [this] {
+    while (cursor_ != end_ && *cursor_ >= '0' && *cursor_ <= '9') ++cursor_;
+  };
+  skipDigits();
+  if (atByte('.')) {
+    ++cursor_;
+    skipDigits();
+  }
+  if (atByte('e') || atByte('E')) {
+    ++cursor_;
+    if (atByte('+') || atByte('-')) ++cursor_;
+    skipDigits();
+  }
+  return true;
+}
+
+// A backslash shields the byte after it; the escape itself is judged when decoding. The quote
+// and the backslashes before it are found with memchr, so each byte is looked at about twice.
+bool Scanner::readString(char quote) {
+  const auto find = [this](char byte, const char* limit) {
+    return static_cast<const char*>(
+        std::memchr(cursor_, byte, static_cast<size_t>(limit - cursor_)));
+  };
+  const char* closing = find(quote, end_);
+  while (closing != nullptr) {
+    const char* backslash = find('\\', closing);
+    if (backslash == nullptr) {
+      cursor_ = closing + 1;
+      return true;
+    }
+    // The shielded byte lies at or before `closing`, so within the document.
+    cursor_ = backslash + 2;
+    if (cursor_ > closing) closing = find(quote, end_);
+  }
+  cursor_ = end_;
+  return false;
+}
+
+bool Scanner::readComment() {
+  const char* begin = cursor_ - 1;
+  if (cursor_ == end_) return false;
+  bool lineComment = false;
+  bool hasLineFeed = false;
+  switch (*cursor_++) {
+    case '*':
+      if (!readCStyleComment(&hasLineFeed)) return false;
+      break;
+    case '/':
+      readCppStyleComment();
+      lineComment = true;
+      break;
+    default:
+      return false;
+  }
+  if (collectComments_) addComment(begin, cursor_, placeComment(begin, lineComment, hasLineFeed));
+  return true;
+}
+
+bool Scanner::readCStyleComment(bool* hasLineFeed) {
+  *hasLineFeed = false;
+  while (cursor_ != end_) {
+    const char c = *cursor_++;
+    if (c == '*' && atByte('/')) {
+      ++cursor_;
+      return true;
+    }
+    if (c == '\n') *hasLineFeed = true;
+  }
+  return false;
+}
+
+// Up to and including the line end (LF, CR, or CR LF), or to the end of the document.
+void Scanner::readCppStyleComment() {
+  while (cursor_ != end_) {
+    const char c = *cursor_++;
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (atByte('\n')) ++cursor_;
+      return;
+    }
+  }
+}
+
+CommentPlacement Scanner::placeComment(const char* begin, bool lineComment, bool hasLineFeed) {
+  if (prevValueEnd_ == nullptr || containsNewLine(prevValueEnd_, begin)) return commentBefore;
+  if (dialect_.sameLineRule == SameLineRule::lastComment) {
+    return lineComment || !containsNewLine(begin, cursor_) ? commentAfterOnSameLine : commentBefore;
+  }
+  if (prevValueCommented_ || (!lineComment && hasLineFeed)) return commentBefore;
+  prevValueCommented_ = true;
+  return commentAfterOnSameLine;
+}
+
+void Scanner::addComment(const char* begin, const char* end, CommentPlacement placement) {
+  if (placement != commentAfterOnSameLine) {
+    appendNormalizedEol(begin, end, pendingComments_);
+    return;
+  }
+  String text;
+  appendNormalizedEol(begin, end, text);
+  prevValue_->setComment(std::move(text), commentAfterOnSameLine);
+}
+
+void Scanner::valueCompleted(Value& value) {
+  if (!collectComments_) return;
+  prevValueEnd_ = cursor_;
+  prevValueCommented_ = false;
+  prevValue_ = &value;
+}
+
+void Scanner::attachPendingComments(Value& value, CommentPlacement placement) {
+  if (!collectComments_ || pendingComments_.empty()) return;
+  value.setComment(std::move(pendingComments_), placement);
+  pendingComments_.clear();
+}
+
+}  // namespace detail
+}  // namespace Json

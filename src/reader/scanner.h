@@ -1,0 +1,105 @@
+// The token scanner of the reader engine: tokens as pointer pairs, comments and their placement.
+#ifndef GROVE_SRC_READER_SCANNER_H
+#define GROVE_SRC_READER_SCANNER_H
+
+#include <grove/value.h>
+
+#include "reader/features.h"
+
+namespace Json {
+namespace detail {
+
+enum TokenType : unsigned char {
+  tokenEndOfStream = 0,
+  tokenObjectBegin,
+  tokenObjectEnd,
+  tokenArrayBegin,
+  tokenArrayEnd,
+  tokenString,
+  tokenNumber,
+  tokenTrue,
+  tokenFalse,
+  tokenNull,
+  tokenNaN,
+  tokenPosInf,
+  tokenNegInf,
+  tokenArraySeparator,
+  tokenMemberSeparator,
+  tokenComment,
+  tokenError
+};
+
+/// One token: its kind and the bytes [start, end) of the document it spans.
+struct Token {
+  TokenType type;
+  const char* start;
+  const char* end;
+};
+
+/// Walks a document held by the caller with one cursor. Scanning allocates nothing except the
+/// text of collected comments; nothing here throws except `Value::setComment`.
+class Scanner {
+ public:
+  Scanner(const OurFeatures& features, const Dialect& dialect)
+      : features_(features), dialect_(dialect) {}
+
+  /// Starts on the bytes [begin, end); comments are kept only when `collectComments` is set.
+  void reset(const char* begin, const char* end, bool collectComments);
+  /// Passes over a leading UTF-8 byte-order mark when `skip` is set; offsets then count from
+  /// the byte after it.
+  void skipBom(bool skip);
+
+  /// Skips whitespace and scans one token; false exactly when it is `tokenError`.
+  bool readToken(Token& token);
+  /// Reads a token, passing over comment tokens when comments are allowed.
+  void skipCommentTokens(Token& token);
+  /// Reads a token, passing over comment tokens whatever the features say.
+  void readTokenPastComments(Token& token);
+  void skipSpaces();
+  /// Whether the byte at the cursor is `byte` (false at the end).
+  bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
+  /// Gives back the one-byte token just read.
+  void unreadByte() { --cursor_; }
+
+  /// Records `value` as the last completed value, the target of same-line comments.
+  void valueCompleted(Value& value);
+  bool collectsComments() const { return collectComments_; }
+  /// Moves the comments gathered so far onto `value` at `placement`.
+  void attachPendingComments(Value& value, CommentPlacement placement);
+
+  const char* docBegin() const { return begin_; }
+  const char* docEnd() const { return end_; }
+  const char* cursor() const { return cursor_; }
+
+ private:
+  bool match(const char* pattern, int length);
+  bool readNumber(bool signSeen);
+  bool readString(char quote);
+  bool readComment();
+  bool readCStyleComment(bool* hasLineFeed);
+  void readCppStyleComment();
+  CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);
+  void addComment(const char* begin, const char* end, CommentPlacement placement);
+  TokenType scanSigned(bool signSeen, TokenType infinity);
+
+  const OurFeatures& features_;
+  const Dialect& dialect_;
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+  const char* cursor_ = nullptr;
+  const char* prevValueEnd_ = nullptr;
+  Value* prevValue_ = nullptr;
+  bool prevValueCommented_ = false;
+  bool collectComments_ = false;
+  String pendingComments_;
+};
+
+/// Whether [begin, end) holds a CR or LF byte.
+bool containsNewLine(const char* begin, const char* end);
+/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one LF.
+void appendNormalizedEol(const char* begin, const char* end, String& out);
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_READER_SCANNER_H

@@ -1,0 +1,131 @@
+// String tokens to bytes: escapes, \u escapes with surrogate pairs, and UTF-8 encoding.
+#include <cstring>
+
+#include "reader/decoding.h"
+
+namespace Json {
+namespace detail {
+namespace {
+
+void appendUtf8(unsigned codePoint, String& out) {
+  if (codePoint <= 0x7F) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint <= 0x7FF) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint <= 0xFFFF) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly four hex digits at `current` (just after the 'u').
+bool decodeUnicodeEscapeSequence(const Token& token, const char*& current, const char* end,
+                                 unsigned& unicode, ErrorList& errors) {
+  if (end - current < 4) {
+    return errors.add("Bad unicode escape sequence in string: four digits expected.", token,
+                      current);
+  }
+  unicode = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = hexValue(*current++);
+    if (digit < 0) {
+      return errors.add("Bad unicode escape sequence in string: hexadecimal digit expected.", token,
+                        current);
+    }
+    unicode = unicode * 16 + static_cast<unsigned>(digit);
+  }
+  return true;
+}
+
+// One \u escape, or two when the first is a high surrogate; only the low ten bits of the
+// second half count.
+bool decodeUnicodeCodePoint(const Token& token, const char*& current, const char* end,
+                            unsigned& unicode, ErrorList& errors) {
+  if (!decodeUnicodeEscapeSequence(token, current, end, unicode, errors)) return false;
+  if (unicode < 0xD800 || unicode > 0xDBFF) return true;
+  if (end - current < 6) {
+    return errors.add("additional six characters expected to parse unicode surrogate pair.", token,
+                      current);
+  }
+  const bool backslash = *current++ == '\\';
+  if (!backslash || *current++ != 'u') {
+    return errors.add(
+        "expecting another \\u token to begin the second half of a unicode surrogate pair", token,
+        current);
+  }
+  unsigned surrogate = 0;
+  if (!decodeUnicodeEscapeSequence(token, current, end, surrogate, errors)) return false;
+  unicode = 0x10000 + ((unicode & 0x3FF) << 10) + (surrogate & 0x3FF);
+  return true;
+}
+
+char simpleEscape(char letter) {
+  switch (letter) {
+    case '"':
+      return '"';
+    case '/':
+      return '/';
+    case '\\':
+      return '\\';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool hasEscape(const Token& token) {
+  const size_t length = static_cast<size_t>(token.end - token.start) - 2;
+  return std::memchr(token.start + 1, '\\', length) != nullptr;
+}
+
+bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
+  const char* current = token.start + 1;  // past the opening quote
+  const char* end = token.end - 1;        // at the closing quote
+  decoded.reserve(decoded.size() + static_cast<size_t>(end - current));
+  while (current != end) {
+    const char* run = current;
+    while (current != end && *current != '\\') ++current;
+    decoded.append(run, current);
+    if (current == end) break;
+    if (++current == end) return errors.add("Empty escape sequence in string", token, current);
+    const char letter = *current++;
+    if (letter == 'u') {
+      unsigned unicode = 0;
+      if (!decodeUnicodeCodePoint(token, current, end, unicode, errors)) return false;
+      appendUtf8(unicode, decoded);
+      continue;
+    }
+    const char replacement = simpleEscape(letter);
+    if (replacement == 0) return errors.add("Bad escape sequence in string", token, current);
+    decoded += replacement;
+  }
+  return true;
+}
+
+}  // namespace detail
+}  // namespace Json

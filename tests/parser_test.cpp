@@ -1,0 +1,257 @@
+// The document parser: structure, relaxations, root rules, limits, offsets and partial results.
+#include <grove/reader.h>
+
+#include "reader_support.h"
+#include "test_support.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using grove_test::describe;
+using grove_test::parseWith;
+using grove_test::Setting;
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  std::vector<Setting> settings;
+  const char* root;
+  std::string errors;
+};
+
+const Setting kTrailing{"allowTrailingCommas", true};
+const Setting kNoTrailing{"allowTrailingCommas", false};
+const Setting kDropped{"allowDroppedNullPlaceholders", true};
+const Setting kExtra{"failIfExtra", true};
+
+std::string error(int column, const std::string& message) {
+  return "* Line 1, Column " + std::to_string(column) + "\n  " + message + "\n";
+}
+
+const char kValueExpected[] = "Syntax error: value, object or array expected.";
+
+void expectCases(const std::vector<ParseCase>& cases) {
+  for (const ParseCase& c : cases) {
+    const grove_test::Parsed parsed = parseWith(c.text, c.settings);
+    EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
+    EXPECT_EQ(parsed.errors, c.errors) << c.name;
+    EXPECT_EQ(describe(parsed.root), c.root) << c.name;
+  }
+}
+
+TEST(Parser, Structure) {
+  expectCases({
+      {"nested containers",
+       "{\"b\": [1, {\"c\": true}], \"a\": \"x\"}",
+       {},
+       "{\"a\":\"x\",\"b\":[i:1,{\"c\":true}]}",
+       ""},
+      {"empty containers", "[[], {}, [[]]]", {}, "[[],{},[[]]]", ""},
+      {"members in key order",
+       "{\"b\":1,\"a\":2,\"ab\":3}",
+       {},
+       "{\"a\":i:2,\"ab\":i:3,\"b\":i:1}",
+       ""},
+      {"a repeated name keeps the later value", "{\"a\":1,\"a\":2}", {}, "{\"a\":i:2}", ""},
+      {"a failing element leaves a null slot",
+       "[1, 2, x]",
+       {},
+       "[i:1,i:2,null]",
+       error(8, kValueExpected)},
+      {"a failing member name creates no member",
+       "[1, {\"a\" 2}]",
+       {},
+       "[i:1,{}]",
+       error(10, "Missing ':' after object member name")},
+      {"text after the root is not looked at", "1 2", {}, "i:1", ""},
+      {"unless extra text fails",
+       "1 2",
+       {kExtra},
+       "i:1",
+       error(3, "Extra non-whitespace after JSON value.")},
+  });
+}
+
+TEST(Parser, TrailingCommasAndDroppedPlaceholders) {
+  expectCases({
+      {"trailing comma in an array", "[1,]", {kTrailing}, "[i:1]", ""},
+      {"dropped placeholder wins", "[1,]", {kTrailing, kDropped}, "[i:1,null]", ""},
+      {"neither", "[1,]", {kNoTrailing}, "[i:1,null]", error(4, kValueExpected)},
+      {"leading placeholder", "[,1]", {kDropped}, "[null,i:1]", ""},
+      {"inner placeholder", "[1,,2]", {kDropped}, "[i:1,null,i:2]", ""},
+      {"member placeholder", "{\"a\":}", {kDropped}, "{\"a\":null}", ""},
+      {"a closing bracket alone", "]", {kDropped}, "null", ""},
+      {"reported as extra text",
+       "]",
+       {kDropped, kExtra},
+       "null",
+       error(1, "Extra non-whitespace after JSON value.")},
+      {"trailing comma in an object", "{\"a\":1,}", {kTrailing}, "{\"a\":i:1}", ""},
+      {"not allowed in an object",
+       "{\"a\":1,}",
+       {kNoTrailing},
+       "{\"a\":i:1}",
+       error(8, "Missing '}' or object member name")},
+      {"not allowed after an empty name",
+       "{\"\":1,}",
+       {kNoTrailing},
+       "{\"\":i:1}",
+       error(7, "Missing '}' or object member name")},
+      {"comment between members",
+       "{\"a\":1 /* c */ \"b\":2}",
+       {},
+       "{\"a\":i:1}",
+       error(16, "Missing ',' or '}' in object declaration")},
+      {"comment before the colon",
+       "{\"a\" /* c */ : 1}",
+       {},
+       "{}",
+       error(6, "Missing ':' after object member name")},
+      {"number as member name without the flag",
+       "{1:2}",
+       {},
+       "{}",
+       error(2, "Missing '}' or object member name")},
+  });
+}
+
+TEST(Parser, RootRules) {
+  expectCases({
+      {"scalar root",
+       "1",
+       {{"strictRoot", true}},
+       "i:1",
+       error(1, "A valid JSON document must be either an array or an object value.")},
+      {"array root", "[1]", {{"strictRoot", true}}, "[i:1]", ""},
+      {"a comment after the root with extra text failing", "[1] // c", {kExtra}, "[i:1]", ""},
+  });
+}
+
+TEST(Parser, TheRootKeepsItsContentWhenNoValueIsRead) {
+  const char* texts[] = {"", "  ", ":", "/* c */"};
+  for (const char* text : texts) {
+    Json::Value root(5);
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string doc(text);
+    EXPECT_FALSE(reader->parse(doc.data(), doc.data() + doc.size(), &root, nullptr)) << text;
+    EXPECT_EQ(describe(root), "i:5") << text;
+  }
+}
+
+TEST(Parser, OffsetsOfEveryValue) {
+  const grove_test::Parsed parsed = parseWith("{\"a\": [1, {\"b\": null}]}");
+  ASSERT_TRUE(parsed.ok);
+  const Json::Value& a = parsed.root["a"];
+  const struct {
+    const char* name;
+    const Json::Value& value;
+    ptrdiff_t start;
+    ptrdiff_t limit;
+  } cases[] = {{"root", parsed.root, 0, 23},
+               {"a", a, 6, 22},
+               {"a[0]", a[0], 7, 8},
+               {"a[1]", a[1], 10, 21},
+               {"b", a[1]["b"], 16, 20}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.getOffsetStart(), c.start) << c.name;
+    EXPECT_EQ(c.value.getOffsetLimit(), c.limit) << c.name;
+  }
+}
+
+TEST(Parser, OffsetsOfPartialValues) {
+  const grove_test::Parsed failed = parseWith("[1, [2 3], 4]");
+  EXPECT_EQ(failed.root.getOffsetStart(), 0);
+  EXPECT_EQ(failed.root.getOffsetLimit(), 13);
+  EXPECT_EQ(failed.root[1].getOffsetStart(), 4);
+  EXPECT_EQ(failed.root[1].getOffsetLimit(), 9);
+
+  const grove_test::Parsed bad = parseWith("[x]");
+  EXPECT_EQ(bad.root[0].getOffsetStart(), 1);
+  EXPECT_EQ(bad.root[0].getOffsetLimit(), 2);
+
+  // A dropped placeholder stands on the byte before its separator.
+  const grove_test::Parsed dropped = parseWith("[1,,2]", {kDropped});
+  EXPECT_EQ(dropped.root[1].getOffsetStart(), 2);
+  EXPECT_EQ(dropped.root[1].getOffsetLimit(), 3);
+  const grove_test::Parsed member = parseWith("{\"a\":}", {kDropped});
+  EXPECT_EQ(member.root["a"].getOffsetStart(), 4);
+  EXPECT_EQ(member.root["a"].getOffsetLimit(), 5);
+}
+
+std::string nested(int depth, const std::string& innermost) {
+  return std::string(static_cast<size_t>(depth), '[') + innermost +
+         std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(Parser, NestingLimit) {
+  EXPECT_TRUE(parseWith(nested(1000, "")).ok);
+  EXPECT_THROW_MSG(parseWith(nested(1001, "")), Json::RuntimeError,
+                   "Exceeded stackLimit in readValue().");
+  EXPECT_THROW_MSG(parseWith(nested(1000, "1")), Json::RuntimeError,
+                   "Exceeded stackLimit in readValue().");
+  EXPECT_TRUE(parseWith(nested(3, "1"), {{"stackLimit", 4}}).ok);
+  EXPECT_THROW_MSG(parseWith("1", {{"stackLimit", 0}}), Json::RuntimeError,
+                   "Exceeded stackLimit in readValue().");
+
+  const auto objects = [](int depth) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += "{\"a\":";
+    return text + "{}" + std::string(static_cast<size_t>(depth - 1), '}');
+  };
+  EXPECT_TRUE(parseWith(objects(1000)).ok);
+  EXPECT_THROW_MSG(parseWith(objects(1001)), Json::RuntimeError,
+                   "Exceeded stackLimit in readValue().");
+}
+
+TEST(Parser, DeepDocumentsNeedNoNativeStack) {
+  const int depth = 200000;
+  const grove_test::Parsed parsed = parseWith(nested(depth, "7"), {{"stackLimit", depth + 1}});
+  EXPECT_TRUE(parsed.ok);
+  const grove_test::Parsed broken = parseWith(nested(depth, "7 8"), {{"stackLimit", depth + 1}});
+  EXPECT_EQ(broken.errors, error(depth + 3, "Missing ',' or ']' in array declaration"));
+}
+
+TEST(Parser, ExceptionsLeaveTheErrorTextAlone) {
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = 1;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors = "kept";
+  const std::string doc = "[[1]]";
+  EXPECT_THROW(reader->parse(doc.data(), doc.data() + doc.size(), &root, &errors),
+               Json::RuntimeError);
+  EXPECT_EQ(errors, "kept");
+  const std::string good = "[]";
+  EXPECT_TRUE(reader->parse(good.data(), good.data() + good.size(), &root, &errors));
+  EXPECT_EQ(errors, "");
+}
+
+TEST(Parser, MemberNamesOfTwoToTheThirtyBytesAreRefused) {
+  std::string text;
+  text.reserve((size_t(1) << 30) + 8);
+  text += "{\"";
+  text.append(size_t(1) << 30, 'k');
+  text += "\":1}";
+  EXPECT_THROW_MSG(parseWith(text), Json::RuntimeError, "keylength >= 2^30");
+}
+
+TEST(Parser, AReaderStartsAfreshOnEveryParse) {
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  const std::string bad = "[1 2]";
+  EXPECT_FALSE(reader->parse(bad.data(), bad.data() + bad.size(), &root, &errors));
+  const std::string good = "// c\n{\"a\": 1}";
+  EXPECT_TRUE(reader->parse(good.data(), good.data() + good.size(), &root, &errors));
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(describe(root), "{\"a\":i:1}");
+  EXPECT_EQ(root.getComment(Json::commentBefore), "// c");
+}
+
+}  // namespace
