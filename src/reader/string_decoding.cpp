@@ -112,6 +112,7 @@ bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
     while (current != end && *current != '\\') ++current;
     decoded.append(run, current);
     if (current == end) break;
+    // The scanner pairs every backslash with a byte, so this guards tokens from elsewhere.
     if (++current == end) return errors.add("Empty escape sequence in string", token, current);
     const char letter = *current++;
     if (letter == 'u') {
