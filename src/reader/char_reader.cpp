@@ -7,6 +7,7 @@
 
 #include "reader/parser.h"
 #include "reader/stream_text.h"
+#include "value/settings_keys.h"
 
 namespace Json {
 namespace detail {
@@ -100,14 +101,7 @@ CharReader* CharReaderBuilder::newCharReader() const {
 }
 
 bool CharReaderBuilder::validate(Value* invalid) const {
-  const std::set<String>& keys = detail::validKeys();
-  for (auto it = settings_.begin(); it != settings_.end(); ++it) {
-    String name = it.name();
-    if (keys.count(name) != 0) continue;
-    if (invalid == nullptr) return false;
-    (*invalid)[name] = *it;
-  }
-  return invalid == nullptr || invalid->empty();
+  return detail::validateSettingKeys(settings_, detail::validKeys(), invalid);
 }
 
 Value& CharReaderBuilder::operator[](const String& key) { return settings_[key]; }
