@@ -3,6 +3,7 @@
 #include <grove/writer.h>
 
 #include "writer/built_styled_writer.h"
+#include "value/settings_keys.h"
 
 #include <algorithm>
 #include <memory>
@@ -76,14 +77,7 @@ StreamWriter* StreamWriterBuilder::newStreamWriter() const {
 }
 
 bool StreamWriterBuilder::validate(Value* invalid) const {
-  const std::set<String>& keys = validKeys();
-  for (Value::const_iterator it = settings.begin(); it != settings.end(); ++it) {
-    const String key = it.name();
-    if (keys.count(key) != 0) continue;
-    if (invalid == nullptr) return false;
-    (*invalid)[key] = *it;
-  }
-  return invalid == nullptr || invalid->empty();
+  return detail::validateSettingKeys(settings, validKeys(), invalid);
 }
 
 Value& StreamWriterBuilder::operator[](const String& key) { return settings[key]; }
