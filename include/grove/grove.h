@@ -2,9 +2,9 @@
 #ifndef GROVE_GROVE_H
 #define GROVE_GROVE_H
 
+#include <grove/reader.h>
 #include <grove/types.h>
 #include <grove/value.h>
-#include <grove/reader.h>
 #include <grove/writer.h>
 
 #endif  // GROVE_GROVE_H

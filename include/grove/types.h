@@ -16,14 +16,14 @@
 
 namespace Json {
 
-using Int = int;                     ///< signed 32-bit integer
-using UInt = unsigned int;           ///< unsigned 32-bit integer
-using Int64 = std::int64_t;          ///< signed 64-bit integer
-using UInt64 = std::uint64_t;        ///< unsigned 64-bit integer
-using LargestInt = Int64;            ///< the widest signed integer a value holds
-using LargestUInt = UInt64;          ///< the widest unsigned integer a value holds
-using ArrayIndex = unsigned int;     ///< index of an array element
-using String = std::string;          ///< byte string; may hold NUL bytes
+using Int = int;                  ///< signed 32-bit integer
+using UInt = unsigned int;        ///< unsigned 32-bit integer
+using Int64 = std::int64_t;       ///< signed 64-bit integer
+using UInt64 = std::uint64_t;     ///< unsigned 64-bit integer
+using LargestInt = Int64;         ///< the widest signed integer a value holds
+using LargestUInt = UInt64;       ///< the widest unsigned integer a value holds
+using ArrayIndex = unsigned int;  ///< index of an array element
+using String = std::string;       ///< byte string; may hold NUL bytes
 
 /// The kinds of value, in the order used when values of different kinds are compared.
 enum ValueType {

@@ -12,16 +12,16 @@
 #include <string>
 
 // Expects `statement` to throw `type` whose what() is exactly `message`.
-#define EXPECT_THROW_MSG(statement, type, message)                                    \
-  do {                                                                                \
-    bool groveThrown = false;                                                         \
-    try {                                                                             \
-      statement;                                                                      \
-    } catch (const type& groveError) {                                                \
-      groveThrown = true;                                                             \
-      EXPECT_EQ(std::string(groveError.what()), std::string(message)) << #statement;  \
-    }                                                                                 \
-    EXPECT_TRUE(groveThrown) << #statement << " did not throw " #type;                \
+#define EXPECT_THROW_MSG(statement, type, message)                                   \
+  do {                                                                               \
+    bool groveThrown = false;                                                        \
+    try {                                                                            \
+      statement;                                                                     \
+    } catch (const type& groveError) {                                               \
+      groveThrown = true;                                                            \
+      EXPECT_EQ(std::string(groveError.what()), std::string(message)) << #statement; \
+    }                                                                                \
+    EXPECT_TRUE(groveThrown) << #statement << " did not throw " #type;               \
   } while (false)
 
 namespace grove_test {
