@@ -225,9 +225,7 @@ ReaderEngine::Step ReaderEngine::closeContainer(bool ok) {
 }
 
 bool ReaderEngine::decodeNumber(const Token& token, Value& current) {
-  Value decoded;
-  if (!detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_)) return false;
-  current.swapPayload(decoded);
+  if (!detail::decodeNumber(token, current, dialect_.largestIntValue, errors_)) return false;
   setOffsets(current, token);
   return true;
 }

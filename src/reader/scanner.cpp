@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "reader/digits.h"
+
 namespace Json {
 namespace detail {
 
@@ -42,14 +44,6 @@ void Scanner::skipBom(bool skip) {
   if (skip && end_ - begin_ > 2 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
     begin_ += 3;
     cursor_ += 3;
-  }
-}
-
-void Scanner::skipSpaces() {
-  while (cursor_ != end_) {
-    const char c = *cursor_;
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-    ++cursor_;
   }
 }
 
@@ -138,20 +132,6 @@ TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
   return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
 }
 
-void Scanner::skipCommentTokens(Token& token) {
-  if (!features_.allowComments_) {
-    readToken(token);
-    return;
-  }
-  readTokenPastComments(token);
-}
-
-void Scanner::readTokenPastComments(Token& token) {
-  do {
-    readToken(token);
-  } while (token.type == tokenComment);
-}
-
 bool Scanner::match(const char* pattern, int length) {
   if (end_ - cursor_ < length || std::memcmp(cursor_, pattern, static_cast<size_t>(length)) != 0)
     return false;
@@ -166,18 +146,12 @@ bool Scanner::readNumber(bool signSeen) {
     ++cursor_;
     return false;
   }
-  const auto skipDigits = [this] {
-    while (cursor_ != end_ && *cursor_ >= '0' && *cursor_ <= '9') ++cursor_;
-  };
-  skipDigits();
-  if (atByte('.')) {
-    ++cursor_;
-    skipDigits();
-  }
+  cursor_ = skipDigits(cursor_, end_);
+  if (atByte('.')) cursor_ = skipDigits(cursor_ + 1, end_);
   if (atByte('e') || atByte('E')) {
     ++cursor_;
     if (atByte('+') || atByte('-')) ++cursor_;
-    skipDigits();
+    cursor_ = skipDigits(cursor_, end_);
   }
   return true;
 }
@@ -269,15 +243,7 @@ void Scanner::addComment(const char* begin, const char* end, CommentPlacement pl
   prevValue_->setComment(std::move(text), commentAfterOnSameLine);
 }
 
-void Scanner::valueCompleted(Value& value) {
-  if (!collectComments_) return;
-  prevValueEnd_ = cursor_;
-  prevValueCommented_ = false;
-  prevValue_ = &value;
-}
-
-void Scanner::attachPendingComments(Value& value, CommentPlacement placement) {
-  if (!collectComments_ || pendingComments_.empty()) return;
+void Scanner::attachComments(Value& value, CommentPlacement placement) {
   value.setComment(std::move(pendingComments_), placement);
   pendingComments_.clear();
 }

@@ -52,20 +52,39 @@ class Scanner {
   /// Skips whitespace and scans one token; false exactly when it is `tokenError`.
   bool readToken(Token& token);
   /// Reads a token, passing over comment tokens when comments are allowed.
-  void skipCommentTokens(Token& token);
+  void skipCommentTokens(Token& token) {
+    if (features_.allowComments_) {
+      readTokenPastComments(token);
+    } else {
+      readToken(token);
+    }
+  }
   /// Reads a token, passing over comment tokens whatever the features say.
-  void readTokenPastComments(Token& token);
-  void skipSpaces();
+  void readTokenPastComments(Token& token) {
+    do {
+      readToken(token);
+    } while (token.type == tokenComment);
+  }
+  void skipSpaces() {
+    while (cursor_ != end_ && isSpace(*cursor_)) ++cursor_;
+  }
   /// Whether the byte at the cursor is `byte` (false at the end).
   bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
   /// Gives back the one-byte token just read.
   void unreadByte() { --cursor_; }
 
   /// Records `value` as the last completed value, the target of same-line comments.
-  void valueCompleted(Value& value);
+  void valueCompleted(Value& value) {
+    if (!collectComments_) return;
+    prevValueEnd_ = cursor_;
+    prevValueCommented_ = false;
+    prevValue_ = &value;
+  }
   bool collectsComments() const { return collectComments_; }
   /// Moves the comments gathered so far onto `value` at `placement`.
-  void attachPendingComments(Value& value, CommentPlacement placement);
+  void attachPendingComments(Value& value, CommentPlacement placement) {
+    if (collectComments_ && !pendingComments_.empty()) attachComments(value, placement);
+  }
 
   const char* docBegin() const { return begin_; }
   const char* docEnd() const { return end_; }
@@ -81,6 +100,8 @@ class Scanner {
   CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);
   void addComment(const char* begin, const char* end, CommentPlacement placement);
   TokenType scanSigned(bool signSeen, TokenType infinity);
+  void attachComments(Value& value, CommentPlacement placement);
+  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
   const OurFeatures& features_;
   const Dialect& dialect_;

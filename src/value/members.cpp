@@ -1,5 +1,4 @@
-// Member keys, counting, lookups and the subscripts that find or create
-// members.
+// Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
 #include "value/value_internal.h"
@@ -14,8 +13,8 @@ namespace {
 
 constexpr std::size_t kMaxKeyLength = (std::size_t(1) << 30) - 1;
 
-// The 32-bit word shared by the index and the policy/length bit fields, read
-// without assuming which of them was stored.
+// The 32-bit word shared by the index and the policy/length bit fields, read without assuming
+// which of them was stored.
 template <typename Word, typename Union>
 Word wordAs(const Union& word) {
   static_assert(sizeof(Word) == sizeof(Union), "one 32-bit word");
@@ -29,16 +28,14 @@ char* duplicateStringValue(const char* text, unsigned length) {
   char* copy = static_cast<char*>(std::malloc(std::size_t(length) + 1));
   if (copy == nullptr)
     throwRuntimeError(
-        "in Json::Value::duplicateStringValue(): Failed to "
-        "allocate string value buffer");
+        "in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
   if (length != 0) std::memcpy(copy, text, length);
   copy[length] = '\0';
   return copy;
 }
 
-// Finds the member under `key` or creates it as null, with a copy of the key
-// (owned or borrowed by the key's policy) inserted at the position the lookup
-// found.
+// Finds the member under `key` or creates it as null, with a copy of the key (owned or borrowed
+// by the key's policy) inserted at the position the lookup found.
 Value& findOrCreate(Value::ObjectValues& members, const Value::CZString& key) {
   auto it = members.lower_bound(key);
   if (it != members.end() && it->first == key) return it->second;
@@ -184,9 +181,7 @@ const Value& Value::operator[](ArrayIndex index) const {
 
 const Value& Value::operator[](int index) const {
   if (index < 0)
-    throwLogicError(
-        "in Json::Value::operator[](int index) const: index cannot "
-        "be negative");
+    throwLogicError("in Json::Value::operator[](int index) const: index cannot be negative");
   return (*this)[ArrayIndex(index)];
 }
 
@@ -195,9 +190,7 @@ Value& Value::operator[](ArrayIndex index) {
   if (type() != nullValue && type() != arrayValue)
     throwLogicError("in Json::Value::operator[](ArrayIndex): requires arrayValue");
   if (index == maxUInt)
-    throwLogicError(
-        "in Json::Value::operator[](ArrayIndex): index 4294967295 "
-        "is out of range");
+    throwLogicError("in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
   if (type() == nullValue) *this = Value(arrayValue);
   return findOrCreate(*value_.map_, CZString(index));
 }
@@ -295,9 +288,7 @@ Value& Value::operator[](const StaticString& key) { return resolveReference(key.
 
 Value* Value::demand(const char* begin, const char* end) {
   if (type() != nullValue && type() != objectValue)
-    throwLogicError(
-        "in Json::Value::demand(begin, end): requires objectValue "
-        "or nullValue");
+    throwLogicError("in Json::Value::demand(begin, end): requires objectValue or nullValue");
   return &resolveReference(begin, end);
 }
 

@@ -1,12 +1,13 @@
-// Value storage: construction, string ownership, copy, move, swap, release and
-// the shared null.
+// Value storage: construction, string ownership, copy, move, swap, release and the shared null.
 #include <grove/value.h>
 
 #include "value/value_internal.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace Json {
 
@@ -15,8 +16,7 @@ static_assert(sizeof(void*) != 8 || sizeof(Value) == 40,
 
 namespace {
 
-// The text of `Value(stringValue)`: borrowed, so empty strings allocate
-// nothing.
+// The text of `Value(stringValue)`: borrowed, so empty strings allocate nothing.
 const char kEmptyText[] = "";
 
 constexpr std::size_t kMaxPrefixedLength = 2147483642u;
@@ -25,23 +25,22 @@ constexpr std::size_t kMaxPrefixedLength = 2147483642u;
 char* duplicateAndPrefixStringValue(const char* text, std::size_t length) {
   if (length > kMaxPrefixedLength)
     throwLogicError(
-        "in Json::Value::duplicateAndPrefixStringValue(): length "
-        "too big for prefixing");
+        "in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
   const unsigned prefix = static_cast<unsigned>(length);
   char* block = static_cast<char*>(std::malloc(length + sizeof(unsigned) + 1));
   if (block == nullptr)
     throwRuntimeError(
-        "in Json::Value::duplicateAndPrefixStringValue(): Failed "
-        "to allocate string value "
-        "buffer");
+        "in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
   std::memcpy(block, &prefix, sizeof(unsigned));
   if (length != 0) std::memcpy(block + sizeof(unsigned), text, length);
   block[sizeof(unsigned) + length] = '\0';
   return block;
 }
 
-// Levels released by plain recursion before the queue takes over: bounded native stack.
-constexpr unsigned kRecursiveDepth = 256;
+// Nested levels released by plain recursion before the queue takes over, and this thread's
+// current level; the bound keeps native stack use small even on small thread stacks.
+constexpr unsigned kRecursiveDepth = 64;
+thread_local unsigned releaseDepth = 0;
 
 bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
 
@@ -132,8 +131,7 @@ Value::Value(const String& value) {
   value_.string_ = duplicateAndPrefixStringValue(value.data(), value.size());
 }
 
-// The metadata is copied first: if the payload copy then throws, the members
-// clean up.
+// The metadata is copied first: if the payload copy then throws, the members clean up.
 Value::Value(const Value& other)
     : comments_(other.comments_), start_(other.start_), limit_(other.limit_) {
   dupPayload(other);
@@ -175,8 +173,7 @@ void Value::swap(Value& other) noexcept {
   std::swap(limit_, other.limit_);
 }
 
-// Built aside and swapped in, so a failed copy changes nothing and `other` may
-// be this value.
+// Built aside and swapped in, so a failed copy changes nothing and `other` may be this value.
 void Value::copyPayload(const Value& other) {
   Value payload(nullValue);
   payload.dupPayload(other);
@@ -205,9 +202,34 @@ void Value::initBasic(ValueType type, bool allocated) {
   limit_ = 0;
 }
 
-// The kind is set only once the new payload exists, so a throw leaves this
-// value released.
+// The kind is set only once the new payload exists, so a throw leaves this value released.
 void Value::dupPayload(const Value& other) {
+  // A nested container is inserted empty, with its comments and offsets, and its members are
+  // copied later from a list of pending (source, copy) map pairs, so any depth copies in
+  // bounded native stack. The copy is a whole tree after every insertion, so a throw frees it.
+  const auto copyMembers = [](const ObjectValues& source) {
+    using MapPair = std::pair<const ObjectValues*, ObjectValues*>;
+    std::unique_ptr<ObjectValues> copy(new ObjectValues());
+    std::vector<MapPair> pending;
+    MapPair current(&source, copy.get());
+    while (true) {
+      for (const auto& member : *current.first) {
+        const Value& child = member.second;
+        if (!isContainer(child.type()) || child.value_.map_->empty()) {
+          current.second->emplace_hint(current.second->end(), member.first, child);
+          continue;
+        }
+        Value shell(child.type());
+        shell.dupMeta(child);
+        const auto inserted =
+            current.second->emplace_hint(current.second->end(), member.first, std::move(shell));
+        pending.emplace_back(child.value_.map_, inserted->second.value_.map_);
+      }
+      if (pending.empty()) return copy.release();
+      current = pending.back();
+      pending.pop_back();
+    }
+  };
   ValueHolder payload = other.value_;
   bool allocated = false;
   switch (other.type()) {
@@ -222,7 +244,7 @@ void Value::dupPayload(const Value& other) {
       break;
     case arrayValue:
     case objectValue:
-      payload.map_ = new ObjectValues(*other.value_.map_);
+      payload.map_ = copyMembers(*other.value_.map_);
       break;
     default:
       break;
@@ -238,9 +260,9 @@ void Value::dupMeta(const Value& other) {
   limit_ = other.limit_;
 }
 
-// Leaves a null value behind. Member maps are freed depth-first by recursion down to
-// kRecursiveDepth levels; deeper subtrees are freed from a queue of detached map nodes, so any
-// depth releases within a bounded native stack and without allocating.
+// Leaves a null value behind. A member map is deleted directly, its members re-entering here,
+// down to kRecursiveDepth nested levels per thread; below that, containers are freed from a
+// queue of detached map nodes, so any depth releases in bounded native stack, allocating nothing.
 void Value::releasePayload() {
   const ValueType kind = type();
   const bool allocated = isAllocated();
@@ -252,46 +274,35 @@ void Value::releasePayload() {
   }
   if (!isContainer(kind)) return;
 
-  struct Release {
-    // Frees `members` and all below; `depth` counts the calls above this one.
-    static void recursive(ObjectValues* members, unsigned depth) {
-      if (depth == kRecursiveDepth) return queued(members);
-      for (auto& member : *members) {
-        Value& child = member.second;
-        if (isContainer(child.type())) {
-          child.setType(nullValue);
-          recursive(child.value_.map_, depth + 1);
-        }
-      }
-      delete members;
-    }
-
-    // Moves every nested non-empty container's node to a queue (keyed by arrival ticket)
-    // before deleting its map, then does the same for each queued map in turn.
-    static void queued(ObjectValues* members) {
-      ObjectValues pending;
-      ArrayIndex ticket = 0;
-      while (true) {
-        for (auto it = members->begin(); it != members->end();) {
-          const Value& child = it->second;
-          if (isContainer(child.type()) && !child.value_.map_->empty()) {
-            ObjectValues::node_type node = members->extract(it++);
-            node.key() = CZString(ticket++);
-            pending.insert(pending.end(), std::move(node));
-          } else {
-            ++it;
-          }
-        }
-        delete members;
-        if (pending.empty()) return;
-        ObjectValues::node_type node = pending.extract(pending.begin());
-        Value& holder = node.mapped();
-        members = holder.value_.map_;
-        holder.setType(nullValue);
+  ObjectValues* members = value_.map_;
+  if (releaseDepth < kRecursiveDepth || members->empty()) {
+    ++releaseDepth;
+    delete members;
+    --releaseDepth;
+    return;
+  }
+  // Each nested non-empty container's node moves to the queue, keyed by an arrival ticket,
+  // before its map is deleted; then each queued map in turn gets the same treatment.
+  ObjectValues pending;
+  ArrayIndex ticket = 0;
+  while (true) {
+    for (auto it = members->begin(); it != members->end();) {
+      const Value& child = it->second;
+      if (isContainer(child.type()) && !child.value_.map_->empty()) {
+        ObjectValues::node_type node = members->extract(it++);
+        node.key() = CZString(ticket++);
+        pending.insert(pending.end(), std::move(node));
+      } else {
+        ++it;
       }
     }
-  };
-  Release::recursive(value_.map_, 0);
+    delete members;
+    if (pending.empty()) return;
+    ObjectValues::node_type node = pending.extract(pending.begin());
+    Value& holder = node.mapped();
+    members = holder.value_.map_;
+    holder.setType(nullValue);
+  }
 }
 
 }  // namespace Json

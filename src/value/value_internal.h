@@ -1,5 +1,4 @@
-// Internals shared by the value sources: member key building and string payload
-// decoding.
+// Internals shared by the value sources: member key building and string payload decoding.
 #ifndef GROVE_SRC_VALUE_VALUE_INTERNAL_H
 #define GROVE_SRC_VALUE_VALUE_INTERNAL_H
 
@@ -11,26 +10,24 @@
 namespace Json {
 namespace detail {
 
-/// Refuses a member name of 2^30 bytes or more, which a key's 30-bit length
-/// cannot hold. Throws `LogicError` "in Json::Value: member name too long (2^30
-/// bytes or more)". Reads no byte of the name, so it may run before the range
-/// is known to be readable.
+/// Refuses a member name of 2^30 bytes or more, which a key's 30-bit length cannot hold.
+/// Throws `LogicError` "in Json::Value: member name too long (2^30 bytes or more)". Reads no
+/// byte of the name, so it may run before the range is known to be readable.
 void checkKeyLength(std::size_t length);
 
-/// A text key over [begin, end) that copies nothing; the length is checked (as
-/// above) before anything else. An empty range may have null ends.
-Value::CZString makeKey(const char *begin, const char *end,
+/// A text key over [begin, end) that copies nothing; the length is checked (as above) before
+/// anything else, so callers run it before they change anything. An empty range may have
+/// null ends.
+Value::CZString makeKey(const char* begin, const char* end,
                         Value::CZString::DuplicationPolicy policy);
 
-/// The member stored under `key`, or `members.end()`: the lower bound, then key
-/// equality.
-Value::ObjectValues::iterator findMember(Value::ObjectValues &members,
-                                         const Value::CZString &key);
+/// The member stored under `key`, or `members.end()`: the lower bound, then key equality.
+Value::ObjectValues::iterator findMember(Value::ObjectValues& members, const Value::CZString& key);
 
-/// The bytes and length of a string payload: an owned payload starts with its
-/// 32-bit length, a borrowed one is NUL-terminated text. `payload` is not null.
-inline void decodeStringPayload(bool allocated, const char *payload,
-                                unsigned *length, const char **text) {
+/// The bytes and length of a string payload: an owned payload starts with its 32-bit length,
+/// a borrowed one is NUL-terminated text. `payload` is not null.
+inline void decodeStringPayload(bool allocated, const char* payload, unsigned* length,
+                                const char** text) {
   if (allocated) {
     std::memcpy(length, payload, sizeof(unsigned));
     *text = payload + sizeof(unsigned);
@@ -40,7 +37,7 @@ inline void decodeStringPayload(bool allocated, const char *payload,
   }
 }
 
-} // namespace detail
-} // namespace Json
+}  // namespace detail
+}  // namespace Json
 
-#endif // GROVE_SRC_VALUE_VALUE_INTERNAL_H
+#endif  // GROVE_SRC_VALUE_VALUE_INTERNAL_H

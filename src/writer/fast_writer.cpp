@@ -2,50 +2,55 @@
 #include <grove/writer.h>
 
 #include "writer/scalar_text.h"
+#include "writer/text_sink.h"
 #include "writer/value_walk.h"
+
+#include <cstring>
 
 namespace Json {
 namespace {
 
 class CompactText {
  public:
-  CompactText(String& out, const detail::ScalarStyle& scalars, const char* colon)
-      : out_(out), scalars_(scalars), colon_(colon) {}
+  CompactText(detail::TextSink& out, const detail::ScalarStyle& scalars, const char* colon)
+      : out_(out), scalars_(scalars), colon_(colon), colonLength_(std::strlen(colon)) {}
 
   void writeValue(const Value& value) { detail::writeByKind(*this, value); }
 
   // The steps of `writeByKind`.
-  void writeScalar(const Value& value) { detail::appendScalar(out_, value, scalars_); }
+  void writeScalar(const Value& value, ValueType kind) {
+    detail::writeScalar(out_, value, kind, scalars_);
+  }
 
   void writeArray(const Value& array) {
-    out_ += '[';
-    const ArrayIndex size = array.size();
-    detail::ElementCursor elements(array);
-    for (ArrayIndex i = 0; i < size; ++i) {
-      if (i != 0) out_ += ',';
-      writeValue(elements.at(i));
+    out_.put('[');
+    for (detail::ElementCursor elements(array); elements.more();) {
+      writeValue(elements.next());
+      if (elements.more()) out_.put(',');
     }
-    out_ += ']';
+    out_.put(']');
   }
 
   void writeObject(const Value& object) {
-    out_ += '{';
+    out_.put('{');
     const Value::const_iterator begin = object.begin();
-    for (Value::const_iterator it = begin; it != object.end(); ++it) {
-      if (it != begin) out_ += ',';
+    const Value::const_iterator end = object.end();
+    for (Value::const_iterator it = begin; it != end; ++it) {
+      if (it != begin) out_.put(',');
       const char* keyEnd = nullptr;
       const char* key = it.memberName(&keyEnd);
-      detail::appendQuotedKey(out_, key, static_cast<std::size_t>(keyEnd - key), false, false);
-      out_ += colon_;
+      detail::writeQuotedKey(out_, key, static_cast<std::size_t>(keyEnd - key), false, false);
+      out_.put(colon_, colonLength_);
       writeValue(*it);
     }
-    out_ += '}';
+    out_.put('}');
   }
 
  private:
-  String& out_;
+  detail::TextSink& out_;
   const detail::ScalarStyle& scalars_;
   const char* colon_;
+  std::size_t colonLength_;
 };
 
 }  // namespace
@@ -64,8 +69,11 @@ String FastWriter::write(const Value& root) {
   detail::ScalarStyle scalars;
   if (nullsDropped_) scalars.nullText.clear();
   String document;
-  CompactText(document, scalars, yamlCompatible_ ? ": " : ":").writeValue(root);
-  if (!endingLineFeedOmitted_) document += '\n';
+  {
+    detail::TextSink sink(document, nullptr);
+    CompactText(sink, scalars, yamlCompatible_ ? ": " : ":").writeValue(root);
+    if (!endingLineFeedOmitted_) sink.put('\n');
+  }
   return document;
 }
 

@@ -1,11 +1,15 @@
-// Number text: integers from a stack buffer filled backwards, doubles through std::to_chars.
+// Number text: integers from a stack buffer filled backwards; doubles from their exactly rounded
+// significant digits, or through std::to_chars where those do not apply.
 #include "writer/number_text.h"
+
+#include "writer/significant_digits.h"
 
 #include <grove/writer.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -30,24 +34,48 @@ constexpr std::size_t kIntegerBufferSize = 25;
 // removes again: capping here changes no text and keeps the buffer bounded.
 constexpr unsigned int kMaxUsefulPrecision = 1100;
 
-// Room for every "%.17g" text and most "%.*f" texts of ordinary magnitude.
-constexpr std::size_t kShortTextCapacity = 64;
-
 // Sign, 309 integer digits, the point and the capped fraction, plus slack.
 constexpr std::size_t kLongTextCapacity = 1536;
 
+constexpr std::uint32_t kEightDigits = 100000000;
+
+// Writes the eight digits of `value` (below 10^8, leading zeros included) at `out`. The digits
+// are split in lanes of one 64-bit word, four digits, then two, then one per byte, by
+// multiplications that stand for the divisions: (v * 10486) >> 20 is v / 100 below 43699, and
+// (v * 103) >> 10 is v / 10 below 179.
+void writeEightDigits(char* out, std::uint32_t value) {
+  const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
+  const std::uint64_t ones = (tens | (twos - tens * 10) << 8) + 0x3030303030303030u;
+  // The first digit is in the lowest byte: one store on a little-endian machine.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(out, &ones, sizeof ones);
+#else
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(ones >> (8 * i));
+#endif
+}
+
 // Writes the digits of `value` so that they end just before `end`; returns the first digit.
+// Eight digits at a time, then pairs from a table in 32-bit arithmetic.
 char* writeDigitsBackwards(char* end, LargestUInt value) {
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + (value % 100) * 2, 2);
-    value /= 100;
+  while (value >= kEightDigits) {
+    end -= 8;
+    writeEightDigits(end, static_cast<std::uint32_t>(value % kEightDigits));
+    value /= kEightDigits;
   }
-  if (value >= 10) {
+  auto rest = static_cast<std::uint32_t>(value);
+  while (rest >= 100) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + value * 2, 2);
+    std::memcpy(end, kDigitPairs + (rest % 100) * 2, 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + rest * 2, 2);
   } else {
-    *--end = static_cast<char>('0' + value);
+    *--end = static_cast<char>('0' + rest);
   }
   return end;
 }
@@ -57,8 +85,91 @@ const char* specialText(double value, bool useSpecialFloats) {
   return kSpecialTexts[useSpecialFloats ? 0 : 1][column];
 }
 
-// Formats a finite `value` into [first, last) and applies the ".0" and trimming rules;
-// returns the end of the text, or nullptr when the room is too small.
+// The exponent part of "%e": a sign and at least two digits.
+char* writeExponent(char* out, int exponent) {
+  *out++ = exponent < 0 ? '-' : '+';
+  const auto magnitude = static_cast<unsigned int>(exponent < 0 ? -exponent : exponent);
+  if (magnitude < 10) *out++ = '0';
+  char digits[kIntegerBufferSize];
+  char* const end = digits + sizeof digits;
+  char* first = writeDigitsBackwards(end, magnitude);
+  const auto length = static_cast<std::size_t>(end - first);
+  std::memcpy(out, first, length);
+  return out + length;
+}
+
+// Writes the `count` digits of `value` (from 10^(count - 1) to below 10^count) at `out`; the
+// writers' default of 17 digits is one digit and two runs of eight.
+void writeExactDigits(char* out, std::uint64_t value, int count) {
+  if (count != kMaxSignificantDigits) {
+    writeDigitsBackwards(out + count, value);
+    return;
+  }
+  constexpr std::uint64_t kSixteenDigits = std::uint64_t{kEightDigits} * kEightDigits;
+  const auto first = static_cast<std::uint32_t>(value / kSixteenDigits);
+  const std::uint64_t rest = value - first * kSixteenDigits;
+  out[0] = static_cast<char>('0' + first);
+  writeEightDigits(out + 1, static_cast<std::uint32_t>(rest / kEightDigits));
+  writeEightDigits(out + 9, static_cast<std::uint32_t>(rest % kEightDigits));
+}
+
+// The "%.*g" layout of rounded digits, with ".0" after an integral text: trailing zeros
+// dropped, then the exponent form when the exponent is below -4 or at least `count`. The
+// digits are written in place and moved apart for the point by fixed-size moves of
+// kMaxSignificantDigits bytes, so `out` needs that many bytes of room beyond the text.
+char* layOutSignificant(char* out, const SignificantDigits& rounded, int count) {
+  constexpr std::size_t kMove = kMaxSignificantDigits;
+  writeExactDigits(out, rounded.digits, count);
+  int length = count;
+  while (length > 1 && out[length - 1] == '0') --length;
+  const int exponent = rounded.exponent;
+  if (exponent < -4 || exponent >= count) {
+    if (length == 1) {
+      ++out;
+    } else {
+      std::memmove(out + 2, out + 1, kMove - 1);
+      out[1] = '.';
+      out += length + 1;
+    }
+    *out++ = 'e';
+    return writeExponent(out, exponent);
+  }
+  if (exponent < 0) {
+    const int zeros = -exponent - 1;
+    std::memmove(out + 2 + zeros, out, kMove);
+    out[0] = '0';
+    out[1] = '.';
+    std::memset(out + 2, '0', static_cast<std::size_t>(zeros));
+    return out + 2 + zeros + length;
+  }
+  const int whole = exponent + 1;
+  // An exponent below `count` leaves every digit of the integral part written, zeros too.
+  if (length <= whole) {
+    std::memcpy(out + whole, ".0", 2);
+    return out + whole + 2;
+  }
+  std::memmove(out + whole + 1, out + whole, kMove - 1);
+  out[whole] = '.';
+  return out + length + 1;
+}
+
+// "%.*g" of a finite `value` for a precision of at most 17, with ".0" after an integral text,
+// into kNumberRoom bytes; nullptr when the digits are out of the exact arithmetic's range.
+char* formatSignificantDigits(char* out, double value, unsigned int precision) {
+  if (std::signbit(value)) *out++ = '-';
+  if (value == 0) {
+    std::memcpy(out, "0.0", 3);
+    return out + 3;
+  }
+  // "%.0g" means one digit.
+  const int count = precision == 0 ? 1 : static_cast<int>(precision);
+  SignificantDigits rounded;
+  if (!roundSignificant(std::fabs(value), count, &rounded)) return nullptr;
+  return layOutSignificant(out, rounded, count);
+}
+
+// Formats a finite `value` into [first, last) with std::to_chars and applies the ".0" and
+// trimming rules; returns the end of the text, or nullptr when the room is too small.
 char* formatFinite(char* first, char* last, double value, unsigned int precision,
                    PrecisionType precisionType) {
   const bool fixed = precisionType != significantDigits;
@@ -108,18 +219,37 @@ void appendLongFinite(String& out, double value, unsigned int precision,
   }
 }
 
+char* writeDigits(char* out, LargestUInt value) {
+  // The digits end at a fixed place, so that one copy of fixed size moves them to `out`.
+  char digits[2 * kIntegerBufferSize];
+  char* const end = digits + kIntegerBufferSize;
+  char* const first = writeDigitsBackwards(end, value);
+  std::memcpy(out, first, kIntegerBufferSize);
+  return out + (end - first);
+}
+
 }  // namespace
+
+char* writeShortDouble(char* out, double value, bool useSpecialFloats, unsigned int precision,
+                       PrecisionType precisionType) {
+  // NaN fails this comparison too.
+  if (!(std::fabs(value) <= std::numeric_limits<double>::max())) {
+    const char* text = specialText(value, useSpecialFloats);
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+  }
+  if (precisionType == significantDigits && precision <= kMaxSignificantDigits) {
+    if (char* end = formatSignificantDigits(out, value, precision)) return end;
+  }
+  return formatFinite(out, out + kNumberRoom, value, precision, precisionType);
+}
 
 void appendDouble(String& out, double value, bool useSpecialFloats, unsigned int precision,
                   PrecisionType precisionType) {
-  // NaN fails this comparison too.
-  if (!(std::fabs(value) <= std::numeric_limits<double>::max())) {
-    out.append(specialText(value, useSpecialFloats));
-    return;
-  }
-  char buffer[kShortTextCapacity];
-  if (char* end = formatFinite(buffer, buffer + sizeof buffer, value, precision, precisionType)) {
-    out.append(buffer, end);
+  char buffer[kNumberRoom];
+  if (char* end = writeShortDouble(buffer, value, useSpecialFloats, precision, precisionType)) {
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
     return;
   }
   appendLongFinite(out, value, precision, precisionType);
@@ -132,35 +262,25 @@ String formatDouble(double value, bool useSpecialFloats, unsigned int precision,
   return text;
 }
 
-void appendUInt(String& out, LargestUInt value) {
-  char buffer[kIntegerBufferSize];
-  char* const end = buffer + sizeof buffer;
-  out.append(writeDigitsBackwards(end, value), end);
-}
+char* writeUInt(char* out, LargestUInt value) { return writeDigits(out, value); }
 
-void appendInt(String& out, LargestInt value) {
-  char buffer[kIntegerBufferSize];
-  char* const end = buffer + sizeof buffer;
+char* writeInt(char* out, LargestInt value) {
+  if (value < 0) *out++ = '-';
   // Negating in the unsigned type also covers the most negative value.
-  const LargestUInt magnitude = value < 0 ? LargestUInt(0) - static_cast<LargestUInt>(value)
-                                          : static_cast<LargestUInt>(value);
-  char* first = writeDigitsBackwards(end, magnitude);
-  if (value < 0) *--first = '-';
-  out.append(first, end);
+  return writeDigits(out, value < 0 ? LargestUInt(0) - static_cast<LargestUInt>(value)
+                                    : static_cast<LargestUInt>(value));
 }
 
 }  // namespace detail
 
 String valueToString(LargestInt value) {
-  String text;
-  detail::appendInt(text, value);
-  return text;
+  char buffer[detail::kNumberRoom];
+  return String(buffer, detail::writeInt(buffer, value));
 }
 
 String valueToString(LargestUInt value) {
-  String text;
-  detail::appendUInt(text, value);
-  return text;
+  char buffer[detail::kNumberRoom];
+  return String(buffer, detail::writeUInt(buffer, value));
 }
 
 String valueToString(Int value) { return valueToString(static_cast<LargestInt>(value)); }

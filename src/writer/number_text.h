@@ -4,8 +4,14 @@
 
 #include <grove/types.h>
 
+#include <cstddef>
+
 namespace Json {
 namespace detail {
+
+/// The room the `write...` functions below need at `out`. They may store bytes past the end
+/// of the text they return, but never past this room.
+constexpr std::size_t kNumberRoom = 64;
 
 /// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
 /// trimmed) as in the C locale, with ".0" added to integral texts. Non-finite values give
@@ -18,11 +24,18 @@ String formatDouble(double value, bool useSpecialFloats, unsigned int precision,
 void appendDouble(String& out, double value, bool useSpecialFloats, unsigned int precision,
                   PrecisionType precisionType);
 
-/// Appends the decimal text of `value`: a '-' for negatives, never a '+' or a leading zero.
-void appendInt(String& out, LargestInt value);
+/// Writes the text `formatDouble` gives at `out` and returns its end, or returns nullptr when
+/// the text may not fit the room (only "%.*f" of large magnitudes or large precisions); use
+/// `appendDouble` then.
+char* writeShortDouble(char* out, double value, bool useSpecialFloats, unsigned int precision,
+                       PrecisionType precisionType);
 
-/// Appends the decimal text of `value`, never with a leading zero.
-void appendUInt(String& out, LargestUInt value);
+/// Writes the decimal text of `value` at `out` and returns its end: a '-' for negatives,
+/// never a '+' or a leading zero.
+char* writeInt(char* out, LargestInt value);
+
+/// Writes the decimal text of `value` at `out` and returns its end, never with a leading zero.
+char* writeUInt(char* out, LargestUInt value);
 
 }  // namespace detail
 }  // namespace Json

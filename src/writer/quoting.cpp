@@ -77,20 +77,26 @@ char shortEscape(unsigned char c) {
   }
 }
 
-void appendAsciiEscape(String& out, unsigned char c) {
-  if (const char second = shortEscape(c)) {
-    const char escape[2] = {'\\', second};
-    out.append(escape, 2);
-  } else {
-    appendUnicodeEscape(out, c);
-  }
+// "\u" and the four lowercase hexadecimal digits of the low 16 bits of `codeUnit`.
+char* writeUnicodeEscape(char* out, unsigned int codeUnit) {
+  const unsigned int high = (codeUnit >> 8) & 0xFF;
+  const unsigned int low = codeUnit & 0xFF;
+  out[0] = '\\';
+  out[1] = 'u';
+  std::memcpy(out + 2, &kHexPairs[2 * high], 2);
+  std::memcpy(out + 4, &kHexPairs[2 * low], 2);
+  return out + 6;
 }
 
+// The longest escape of one step: a surrogate pair.
+constexpr std::size_t kMaxEscapeLength = 12;
+
 // Decodes the UTF-8 sequence led by *p without checking continuation bytes, writes it as one
-// escape or a surrogate pair, and returns the first byte after the bytes consumed. A lead that
-// announces more bytes than remain, or none of 0xF8 and above, is replaced alone by U+FFFD.
-const unsigned char* appendDecodedSequence(String& out, const unsigned char* p,
-                                           const unsigned char* end) {
+// escape or a surrogate pair at `*out` (advancing it), and returns the first byte after the
+// bytes consumed. A lead that announces more bytes than remain, or none of 0xF8 and above, is
+// replaced alone by U+FFFD.
+const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
+                                          const unsigned char* end) {
   struct Form {
     unsigned int leadBits;  // value bits of the lead byte
     unsigned int minimum;   // smallest code point not overlong in this length
@@ -99,38 +105,45 @@ const unsigned char* appendDecodedSequence(String& out, const unsigned char* p,
   const unsigned int lead = *p;
   const std::ptrdiff_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
   if (length == 0 || end - p < length) {
-    appendUnicodeEscape(out, kReplacementCharacter);
+    *out = writeUnicodeEscape(*out, kReplacementCharacter);
     return p + 1;
   }
   unsigned int codePoint = lead & kForms[length].leadBits;
   for (std::ptrdiff_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (p[i] & 0x3Fu);
   if (codePoint < kForms[length].minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    appendUnicodeEscape(out, kReplacementCharacter);
+    *out = writeUnicodeEscape(*out, kReplacementCharacter);
   } else if (codePoint >= 0x10000) {
     const unsigned int offset = codePoint - 0x10000;
-    appendUnicodeEscape(out, 0xD800 + ((offset >> 10) & 0x3FF));
-    appendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+    *out = writeUnicodeEscape(*out, 0xD800 + ((offset >> 10) & 0x3FF));
+    *out = writeUnicodeEscape(*out, 0xDC00 + (offset & 0x3FF));
   } else {
-    appendUnicodeEscape(out, codePoint);
+    *out = writeUnicodeEscape(*out, codePoint);
   }
   return p + length;
 }
 
-}  // namespace
-
-void appendUnicodeEscape(String& out, unsigned int codeUnit) {
-  const unsigned int high = (codeUnit >> 8) & 0xFF;
-  const unsigned int low = codeUnit & 0xFF;
-  const char escape[6] = {'\\',
-                          'u',
-                          kHexPairs[2 * high],
-                          kHexPairs[2 * high + 1],
-                          kHexPairs[2 * low],
-                          kHexPairs[2 * low + 1]};
-  out.append(escape, sizeof escape);
+// Writes the escape of the byte at `p` (a byte `findSpecial` stopped at) and returns the
+// first byte after the bytes it stands for.
+const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const unsigned char* end) {
+  char* at = out.room(kMaxEscapeLength);
+  if (*p >= 0x80) {
+    p = writeDecodedSequence(&at, p, end);
+  } else if (const char second = shortEscape(*p)) {
+    at[0] = '\\';
+    at[1] = second;
+    at += 2;
+    ++p;
+  } else {
+    at = writeUnicodeEscape(at, *p);
+    ++p;
+  }
+  out.commit(at);
+  return p;
 }
 
-void appendQuotedRange(String& out, const char* text, std::size_t length, bool emitUTF8) {
+}  // namespace
+
+void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8) {
   if (text == nullptr) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* const end = p + length;
@@ -138,32 +151,21 @@ void appendQuotedRange(String& out, const char* text, std::size_t length, bool e
   const bool escapeHigh = !emitUTF8;
   const unsigned char* special = findSpecial(p, end, escapeHigh);
   if (special == end) {
-    out.reserve(out.size() + length + 2);
-    out += '"';
-    out.append(text, length);
-    out += '"';
+    char* at = out.room(length + 2);
+    at[0] = '"';
+    std::memcpy(at + 1, text, length);
+    at[length + 1] = '"';
+    out.commit(at + length + 2);
     return;
   }
-  out.reserve(out.size() + 2 * length + 3);
-  out += '"';
+  out.put('"');
   for (;;) {
-    out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
+    out.put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
     if (special == end) break;
-    if (*special >= 0x80) {
-      p = appendDecodedSequence(out, special, end);
-    } else {
-      appendAsciiEscape(out, *special);
-      p = special + 1;
-    }
+    p = writeEscape(out, special, end);
     special = findSpecial(p, end, escapeHigh);
   }
-  out += '"';
-}
-
-String valueToQuotedRange(const char* text, unsigned int length, bool emitUTF8) {
-  String quoted;
-  appendQuotedRange(quoted, text, length, emitUTF8);
-  return quoted;
+  out.put('"');
 }
 
 }  // namespace detail
@@ -171,7 +173,10 @@ String valueToQuotedRange(const char* text, unsigned int length, bool emitUTF8) 
 String valueToQuotedString(const char* value) {
   // The length travels as size_t here so that texts beyond 4 GiB are not cut short.
   String quoted;
-  detail::appendQuotedRange(quoted, value, std::strlen(value), false);
+  {
+    detail::TextSink sink(quoted, nullptr);
+    detail::writeQuoted(sink, value, std::strlen(value), false);
+  }
   return quoted;
 }
 

@@ -8,32 +8,50 @@
 
 namespace Json {
 namespace detail {
+namespace {
 
-void appendScalar(String& out, const Value& value, const ScalarStyle& style) {
-  switch (value.type()) {
+void writeDouble(TextSink& out, double value, const ScalarStyle& style) {
+  char* at = out.room(kNumberRoom);
+  if (char* end = writeShortDouble(at, value, style.useSpecialFloats, style.precision,
+                                   style.precisionType)) {
+    out.commit(end);
+    return;
+  }
+  String text;
+  appendDouble(text, value, style.useSpecialFloats, style.precision, style.precisionType);
+  out.put(text);
+}
+
+}  // namespace
+
+void writeScalar(TextSink& out, const Value& value, ValueType kind, const ScalarStyle& style) {
+  switch (kind) {
     case nullValue:
-      out += style.nullText;
+      out.put(style.nullText);
       break;
     case intValue:
-      appendInt(out, value.asLargestInt());
+      out.commit(writeInt(out.room(kNumberRoom), value.asLargestInt()));
       break;
     case uintValue:
-      appendUInt(out, value.asLargestUInt());
+      out.commit(writeUInt(out.room(kNumberRoom), value.asLargestUInt()));
       break;
     case doubleValue:
-      appendDouble(out, value.asDouble(), style.useSpecialFloats, style.precision,
-                   style.precisionType);
+      writeDouble(out, value.asDouble(), style);
       break;
     case stringValue: {
       const char* begin = nullptr;
       const char* end = nullptr;
       if (value.getString(&begin, &end)) {
-        appendQuotedRange(out, begin, static_cast<std::size_t>(end - begin), style.emitUTF8);
+        writeQuoted(out, begin, static_cast<std::size_t>(end - begin), style.emitUTF8);
       }
       break;
     }
     case boolValue:
-      out += value.asBool() ? "true" : "false";
+      if (value.asBool()) {
+        out.put("true", 4);
+      } else {
+        out.put("false", 5);
+      }
       break;
     case arrayValue:
     case objectValue:
@@ -41,13 +59,13 @@ void appendScalar(String& out, const Value& value, const ScalarStyle& style) {
   }
 }
 
-void appendQuotedKey(String& out, const char* data, std::size_t length, bool endAtNul,
-                     bool emitUTF8) {
+void writeQuotedKey(TextSink& out, const char* data, std::size_t length, bool endAtNul,
+                    bool emitUTF8) {
   if (endAtNul) {
     const void* nul = std::memchr(data, '\0', length);
     if (nul != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
   }
-  appendQuotedRange(out, data, length, emitUTF8);
+  writeQuoted(out, data, length, emitUTF8);
 }
 
 }  // namespace detail

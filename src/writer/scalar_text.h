@@ -1,8 +1,10 @@
-// The text of one scalar value as every writer writes it, appended to a string.
+// The text of one scalar value as every writer writes it.
 #ifndef GROVE_WRITER_SCALAR_TEXT_H
 #define GROVE_WRITER_SCALAR_TEXT_H
 
 #include <grove/value.h>
+
+#include "writer/text_sink.h"
 
 namespace Json {
 namespace detail {
@@ -16,14 +18,15 @@ struct ScalarStyle {
   PrecisionType precisionType = significantDigits;
 };
 
-/// Appends the text of `value`, which is not an array or object. A string value without text
-/// appends nothing. Exceptions of the value's conversions propagate.
-void appendScalar(String& out, const Value& value, const ScalarStyle& style);
+/// Writes the text of `value`, which is not an array or object; `kind` is its type, which
+/// callers have at hand from dispatching on it. A string value without text writes nothing.
+/// Exceptions of the value's conversions propagate.
+void writeScalar(TextSink& out, const Value& value, ValueType kind, const ScalarStyle& style);
 
-/// Appends `key` (the bytes [data, data + length)) as a quoted string; with `endAtNul`, only
+/// Writes `key` (the bytes [data, data + length)) as a quoted string; with `endAtNul`, only
 /// the bytes before its first NUL byte.
-void appendQuotedKey(String& out, const char* data, std::size_t length, bool endAtNul,
-                     bool emitUTF8);
+void writeQuotedKey(TextSink& out, const char* data, std::size_t length, bool endAtNul,
+                    bool emitUTF8);
 
 }  // namespace detail
 }  // namespace Json

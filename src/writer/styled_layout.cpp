@@ -82,29 +82,29 @@ class StyledLayout {
   }
 
   // The steps of `writeByKind`.
-  void writeScalar(const Value& value) {
+  void writeScalar(const Value& value, ValueType kind) {
     if (collecting_) {
-      appendScalar(childTexts_.open(), value, style_.scalars);
+      writeScalarTo(childTexts_.open(), value, kind);
       childTexts_.close();
     } else if (lineCommentOpen_) {
       String text;
-      appendScalar(text, value, style_.scalars);
+      writeScalarTo(text, value, kind);
       put(text);
     } else {
-      appendScalar(sink_.buffer(), value, style_.scalars);
-      sink_.settle();
+      detail::writeScalar(sink_, value, kind, style_.scalars);
     }
   }
 
   void writeObject(const Value& object) {
-    if (object.empty()) {
+    Value::const_iterator it = object.begin();
+    const Value::const_iterator end = object.end();
+    if (it == end) {
       pushText("{}");
       return;
     }
     writeWithIndent("{", 1);
     indent();
-    const Value::const_iterator end = object.end();
-    for (Value::const_iterator it = object.begin(); it != end;) {
+    while (it != end) {
       const Value& child = *it;
       writeCommentBefore(child);
       writeKey(it);
@@ -118,11 +118,11 @@ class StyledLayout {
   }
 
   void writeArray(const Value& array) {
-    const ArrayIndex size = array.size();
-    if (size == 0) {
+    ElementCursor elements(array);
+    if (!elements.more()) {
       pushText("[]");
-    } else if (style_.arraysAlwaysMultiline || isMultilineArray(array, size)) {
-      writeMultilineArray(array, size);
+    } else if (style_.arraysAlwaysMultiline || isMultilineArray(array)) {
+      writeMultilineArray(elements);
     } else {
       writeOneLineArray();
     }
@@ -130,6 +130,11 @@ class StyledLayout {
 
  private:
   void writeValue(const Value& value) { writeByKind(*this, value); }
+
+  void writeScalarTo(String& text, const Value& value, ValueType kind) {
+    TextSink textSink(text, nullptr);
+    detail::writeScalar(textSink, value, kind, style_.scalars);
+  }
 
   // A fixed text standing for a whole value ("{}", "[]").
   void pushText(const char* text) {
@@ -146,21 +151,20 @@ class StyledLayout {
     const char* key = member.memberName(&keyEnd);
     if (!lineIndented()) breakLine();
     guardLine('"');
-    appendQuotedKey(sink_.buffer(), key, static_cast<std::size_t>(keyEnd - key),
-                    style_.keysEndAtNul, style_.scalars.emitUTF8);
-    sink_.settle();
+    writeQuotedKey(sink_, key, static_cast<std::size_t>(keyEnd - key), style_.keysEndAtNul,
+                   style_.scalars.emitUTF8);
     lineIndented_ = false;
   }
 
   // Decides the layout of a non-empty array. Long arrays and arrays holding a non-empty
   // container are decided without rendering anything; otherwise each element is rendered once
   // into `childTexts_`, and those texts are what gets written, on one line or on several.
-  bool isMultilineArray(const Value& array, ArrayIndex size) {
+  bool isMultilineArray(const Value& array) {
     childTexts_.clear();
+    const ArrayIndex size = array.size();
     if (std::uint64_t{size} * 3 >= kRightMargin) return true;
-    ElementCursor scan(array);
-    for (ArrayIndex i = 0; i < size; ++i) {
-      const Value& element = scan.at(i);
+    for (ElementCursor scan(array); scan.more();) {
+      const Value& element = scan.next();
       if ((element.isArray() || element.isObject()) && !element.empty()) return true;
     }
     childTexts_.reserve(size);
@@ -168,8 +172,8 @@ class StyledLayout {
     bool commented = false;
     std::size_t lineLength = 2 * (std::size_t{size} + 1);
     ElementCursor elements(array);
-    for (ArrayIndex i = 0; i < size; ++i) {
-      const Value& element = elements.at(i);
+    for (std::size_t i = 0; elements.more(); ++i) {
+      const Value& element = elements.next();
       commented = hasCommentForValue(element) || commented;
       writeValue(element);
       lineLength += childTexts_.length(i);
@@ -178,15 +182,15 @@ class StyledLayout {
     return commented || lineLength >= kRightMargin;
   }
 
-  void writeMultilineArray(const Value& array, ArrayIndex size) {
+  // `elements` is at the first of at least one element.
+  void writeMultilineArray(ElementCursor& elements) {
     writeWithIndent("[", 1);
     indent();
     // Only a measured array has texts here, one per element, all scalars or empty containers:
     // nothing below renders another array while they are in use.
     const bool measured = !childTexts_.empty();
-    ElementCursor elements(array);
-    for (ArrayIndex i = 0; i < size; ++i) {
-      const Value& child = elements.at(i);
+    for (std::size_t i = 0;; ++i) {
+      const Value& child = elements.next();
       writeCommentBefore(child);
       if (measured) {
         writeWithIndent(childTexts_.data(i), childTexts_.length(i));
@@ -196,8 +200,10 @@ class StyledLayout {
         writeValue(child);
         lineIndented_ = false;
       }
-      if (i + 1 < size) put(',');
+      const bool more = elements.more();
+      if (more) put(',');
       writeCommentsAfter(child);
+      if (!more) break;
     }
     unindent();
     writeWithIndent("]", 1);
@@ -214,9 +220,22 @@ class StyledLayout {
     childTexts_.clear();
   }
 
+  // The comment checks run for every value, so they stay small; the writing is out of line.
   void writeCommentBefore(const Value& value) {
-    if (!style_.commentsWritten || !value.hasComment(commentBefore)) return;
-    const String comment = value.getComment(commentBefore);
+    if (style_.commentsWritten && value.hasComment(commentBefore)) {
+      writeCommentBeforeText(value.getComment(commentBefore));
+    }
+  }
+
+  void writeCommentsAfter(const Value& value) {
+    if (!style_.commentsWritten) return;
+    if (value.hasComment(commentAfterOnSameLine)) {
+      writeCommentAfterOnSameLineText(value.getComment(commentAfterOnSameLine));
+    }
+    if (value.hasComment(commentAfter)) writeCommentAfterText(value.getComment(commentAfter));
+  }
+
+  void writeCommentBeforeText(const String& comment) {
     if (style_.commentsOnOwnLines) put('\n');
     if (!lineIndented()) breakLine();
     // Further lines that start a comment line up with the first.
@@ -224,7 +243,7 @@ class StyledLayout {
     for (std::size_t i = 0; i + 1 < comment.size(); ++i) {
       if (comment[i] == '\n' && comment[i + 1] == '/') {
         put(comment.data() + start, i + 1 - start);
-        put(indentText_);
+        putIndentation();
         start = i + 1;
       }
     }
@@ -234,25 +253,21 @@ class StyledLayout {
     lineIndented_ = false;
   }
 
-  void writeCommentsAfter(const Value& value) {
-    if (!style_.commentsWritten) return;
-    if (value.hasComment(commentAfterOnSameLine)) {
-      const String comment = value.getComment(commentAfterOnSameLine);
-      put(' ');
-      put(comment);
-      endComment(comment);
+  void writeCommentAfterOnSameLineText(const String& comment) {
+    put(' ');
+    put(comment);
+    endComment(comment);
+  }
+
+  void writeCommentAfterText(const String& comment) {
+    if (style_.commentsOnOwnLines) {
+      put('\n');
+    } else {
+      breakLine();
     }
-    if (value.hasComment(commentAfter)) {
-      const String comment = value.getComment(commentAfter);
-      if (style_.commentsOnOwnLines) {
-        put('\n');
-      } else {
-        breakLine();
-      }
-      put(comment);
-      endComment(comment);
-      if (style_.commentsOnOwnLines) put('\n');
-    }
+    put(comment);
+    endComment(comment);
+    if (style_.commentsOnOwnLines) put('\n');
   }
 
   // Remembers where a comment ended: a space there is the comment's, not room left by the
@@ -269,12 +284,12 @@ class StyledLayout {
 
   void breakLine() {
     if (style_.lineRule == LineRule::flag) {
-      if (!style_.breakLines) return;
-      put('\n');
+      if (style_.breakLines) put(lineStart_);
     } else if (sink_.position() != 0 && sink_.lastByte() != '\n') {
-      put('\n');
+      put(lineStart_);
+    } else {
+      putIndentation();
     }
-    put(indentText_);
   }
 
   void writeWithIndent(const char* text, std::size_t length) {
@@ -283,8 +298,9 @@ class StyledLayout {
     lineIndented_ = false;
   }
 
-  void indent() { indentText_ += style_.indentation; }
-  void unindent() { indentText_.resize(indentText_.size() - style_.indentation.size()); }
+  void indent() { lineStart_ += style_.indentation; }
+  void unindent() { lineStart_.resize(lineStart_.size() - style_.indentation.size()); }
+  void putIndentation() { put(lineStart_.data() + 1, lineStart_.size() - 1); }
 
   // Every byte of the layout passes here (or through `guardLine` before formatting straight
   // into the sink), so that nothing lands on the line of an open line comment.
@@ -306,7 +322,8 @@ class StyledLayout {
 
   const LayoutStyle& style_;
   TextSink& sink_;
-  String indentText_;
+  // A line feed and the current indentation, so that a line break is one piece of text.
+  String lineStart_ = "\n";
   ChildTexts childTexts_;
   std::size_t commentEnd_ = kNoPosition;
   bool collecting_ = false;

@@ -23,8 +23,10 @@ StyledWriter::~StyledWriter() = default;
 
 String StyledWriter::write(const Value& root) {
   String text;
-  detail::TextSink sink(text, nullptr);
-  detail::writeStyled(root, styledWriterStyle(), sink);
+  {
+    detail::TextSink sink(text, nullptr);
+    detail::writeStyled(root, styledWriterStyle(), sink);
+  }
   return text;
 }
 

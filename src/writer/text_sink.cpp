@@ -1,17 +1,47 @@
-// Hands buffered styled text to its stream.
+// Growing the sink's string ahead of the text, and handing buffered text to its stream.
 #include "writer/text_sink.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace Json {
 namespace detail {
+namespace {
+
+// How far the string's length may run ahead of the text.
+constexpr std::size_t kGrowthStep = std::size_t{64} * 1024;
+
+}  // namespace
+TextSink::TextSink(String& buffer, std::ostream* stream)
+    : buffer_(buffer),
+      stream_(stream),
+      base_(&buffer[0]),
+      cursor_(base_ + buffer.size()),
+      limit_(cursor_),
+      blockLimit_(stream != nullptr ? kBlockSize : std::numeric_limits<std::size_t>::max()) {}
+
+TextSink::~TextSink() { buffer_.resize(buffered()); }
+
+void TextSink::grow(std::size_t length) {
+  const std::size_t used = buffered();
+  const std::size_t needed = used + length;
+  // Doubling the capacity keeps the copies of a growing document linear in its size.
+  if (needed > buffer_.capacity()) buffer_.reserve(std::max(needed, 2 * buffer_.capacity()));
+  // The string's length runs only a step ahead of the text, so that memory is first touched
+  // where text is about to be written, not all over a doubled capacity.
+  const std::size_t size = std::min(buffer_.capacity(), std::max(needed, used + kGrowthStep));
+  buffer_.resize(size);
+  base_ = &buffer_[0];
+  cursor_ = base_ + used;
+  limit_ = base_ + size;
+}
 
 void TextSink::flush() {
-  if (stream_ == nullptr || buffer_.empty()) return;
-  stream_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  flushed_ += buffer_.size();
-  lastFlushed_ = buffer_.back();
-  buffer_.clear();
+  if (stream_ == nullptr || cursor_ == base_) return;
+  stream_->write(base_, static_cast<std::streamsize>(buffered()));
+  flushed_ += buffered();
+  lastFlushed_ = cursor_[-1];
+  cursor_ = base_;
 }
 
 }  // namespace detail

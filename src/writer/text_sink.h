@@ -1,56 +1,81 @@
-// Where styled text goes: a string that reaches an optional stream in large blocks.
+// Where written text goes: a string filled through a cursor, reaching an optional stream in
+// large blocks.
 #ifndef GROVE_WRITER_TEXT_SINK_H
 #define GROVE_WRITER_TEXT_SINK_H
 
 #include <grove/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <limits>
 
 namespace Json {
 namespace detail {
 
-/// Collects text in `buffer`; with a stream, every block of 64 KiB or more is handed to it in
-/// one call, so the stream sees a few large writes and the document is never held whole.
+/// Collects text at the end of a string. The string is grown ahead of the text and written
+/// through a cursor, so that a small piece costs a bounds check and a copy; it is cut back to
+/// the text when the sink ends. With a stream, every block of 64 KiB or more is handed to it
+/// in one call, so the stream sees a few large writes and the document is never held whole.
 class TextSink {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-  /// Appends to `buffer` (which may already hold text); `stream` may be null.
-  TextSink(String& buffer, std::ostream* stream)
-      : buffer_(buffer),
-        stream_(stream),
-        limit_(stream != nullptr ? kBlockSize : std::numeric_limits<std::size_t>::max()) {}
+  /// Appends to `buffer` (which may already hold text); `stream` may be null. Nothing else
+  /// may use `buffer` while the sink lives.
+  TextSink(String& buffer, std::ostream* stream);
+  /// Leaves `buffer` holding exactly the text not handed to the stream.
+  ~TextSink();
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  /// Room for `length` bytes at the end of the text; `commit` the end of what was written.
+  char* room(std::size_t length) {
+    if (static_cast<std::size_t>(limit_ - cursor_) < length) grow(length);
+    return cursor_;
+  }
+  void commit(char* end) {
+    cursor_ = end;
+    settle();
+  }
 
   void put(char c) {
-    buffer_.push_back(c);
+    *room(1) = c;
+    ++cursor_;
     settle();
   }
   void put(const char* text, std::size_t length) {
-    buffer_.append(text, length);
+    if (length == 0) return;
+    std::memcpy(room(length), text, length);
+    cursor_ += length;
     settle();
   }
   void put(const String& text) { put(text.data(), text.size()); }
 
-  /// The buffer, for formatting straight into it; call `settle` afterwards.
-  String& buffer() { return buffer_; }
-  /// Hands a full block to the stream.
-  void settle() {
-    if (buffer_.size() >= limit_) flush();
-  }
   /// Hands everything buffered to the stream (nothing happens without one).
   void flush();
 
   /// Bytes written so far, including any the buffer held at the start.
-  std::size_t position() const { return flushed_ + buffer_.size(); }
+  std::size_t position() const { return flushed_ + buffered(); }
   /// The last byte written, or NUL when nothing was.
-  char lastByte() const { return buffer_.empty() ? lastFlushed_ : buffer_.back(); }
+  char lastByte() const { return cursor_ == base_ ? lastFlushed_ : cursor_[-1]; }
 
  private:
+  std::size_t buffered() const { return static_cast<std::size_t>(cursor_ - base_); }
+  // Hands a full block to the stream.
+  void settle() {
+    if (buffered() >= blockLimit_) flush();
+  }
+  // Enlarges the string so that `length` more bytes fit after the cursor.
+  void grow(std::size_t length);
+
   String& buffer_;
   std::ostream* stream_;
-  std::size_t limit_;
+  // The string's bytes: [base_, cursor_) is text, [cursor_, limit_) room not yet written.
+  char* base_;
+  char* cursor_;
+  char* limit_;
+  std::size_t blockLimit_;
   std::size_t flushed_ = 0;
   char lastFlushed_ = '\0';
 };

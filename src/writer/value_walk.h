@@ -8,10 +8,11 @@ namespace Json {
 namespace detail {
 
 /// Hands `value` to `writer.writeArray`, `writer.writeObject` or, for every other kind,
-/// `writer.writeScalar`.
+/// `writer.writeScalar` with the kind.
 template <class TreeWriter>
 void writeByKind(TreeWriter& writer, const Value& value) {
-  switch (value.type()) {
+  const ValueType kind = value.type();
+  switch (kind) {
     case arrayValue:
       writer.writeArray(value);
       break;
@@ -19,30 +20,34 @@ void writeByKind(TreeWriter& writer, const Value& value) {
       writer.writeObject(value);
       break;
     default:
-      writer.writeScalar(value);
+      writer.writeScalar(value, kind);
       break;
   }
 }
 
-/// Yields element 0, 1, ... of an array: the stored member, or the shared null value for an
-/// index the sparse array does not hold.
+/// Yields the elements of an array in index order: the stored members, and the shared null
+/// value for each index the sparse array does not hold. The size of an array is its largest
+/// index plus one, so missing indexes lie only before stored ones, and the walk ends with the
+/// last stored member.
 class ElementCursor {
  public:
   explicit ElementCursor(const Value& array) : current_(array.begin()), end_(array.end()) {}
 
-  /// The element at `index`; indexes must be asked for in increasing order.
-  const Value& at(ArrayIndex index) {
-    if (current_ != end_ && current_.index() == index) {
-      const Value& element = *current_;
-      ++current_;
-      return element;
-    }
-    return Value::nullSingleton();
+  /// Whether an element remains.
+  bool more() const { return current_ != end_; }
+
+  /// The next element; call only while `more()`.
+  const Value& next() {
+    if (current_.index() != index_++) return Value::nullSingleton();
+    const Value& element = *current_;
+    ++current_;
+    return element;
   }
 
  private:
   Value::const_iterator current_;
   Value::const_iterator end_;
+  ArrayIndex index_ = 0;
 };
 
 }  // namespace detail

@@ -1,0 +1,308 @@
+// Allocation failure: constructors, copies and whole parses with their Nth allocation failing.
+#include <grove/grove.h>
+
+#include "test_support.h"
+
+#include <dlfcn.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+// The hook: this executable defines malloc and free, which take precedence over the C
+// library's (and a sanitizer's) for every caller, the library included; operator new and
+// delete go through them too. Nothing of it exists in the shipped library. ThreadSanitizer
+// allocates while it starts, before its own instrumentation may run, so the hook has none.
+#define GROVE_HOOK __attribute__((no_sanitize("thread")))
+
+namespace {
+
+using MallocFunction = void* (*)(std::size_t);
+using FreeFunction = void (*)(void*);
+
+// Static storage only: the hook runs before any constructor.
+MallocFunction realMalloc;
+FreeFunction realFree;
+bool resolving;
+// Served while the real functions are being looked up, in case the lookup allocates.
+alignas(std::max_align_t) char bootstrap[1 << 16];
+std::size_t bootstrapUsed;
+
+long allocationsUntilFailure = -1;  // -1: no failure planned
+bool failureHappened;
+long liveBlocks;
+
+GROVE_HOOK bool inBootstrap(const void* block) {
+  const char* byte = static_cast<const char*>(block);
+  return byte >= bootstrap && byte < bootstrap + sizeof bootstrap;
+}
+
+GROVE_HOOK void resolveRealFunctions() {
+  resolving = true;
+  realMalloc = reinterpret_cast<MallocFunction>(dlsym(RTLD_NEXT, "malloc"));
+  realFree = reinterpret_cast<FreeFunction>(dlsym(RTLD_NEXT, "free"));
+  resolving = false;
+}
+
+}  // namespace
+
+extern "C" GROVE_HOOK void* malloc(std::size_t size) noexcept {
+  if (resolving) {
+    const std::size_t rounded =
+        (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (rounded > sizeof bootstrap - bootstrapUsed) return nullptr;
+    void* block = bootstrap + bootstrapUsed;
+    bootstrapUsed += rounded;
+    return block;
+  }
+  if (realMalloc == nullptr) resolveRealFunctions();
+  if (allocationsUntilFailure == 0) {
+    allocationsUntilFailure = -1;
+    failureHappened = true;
+    return nullptr;
+  }
+  if (allocationsUntilFailure > 0) --allocationsUntilFailure;
+  void* block = realMalloc(size);
+  if (block != nullptr) ++liveBlocks;
+  return block;
+}
+
+extern "C" GROVE_HOOK void free(void* block) noexcept {
+  if (block == nullptr || inBootstrap(block)) return;
+  if (realFree == nullptr) resolveRealFunctions();
+  --liveBlocks;
+  realFree(block);
+}
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+#undef GROVE_HOOK
+
+namespace {
+
+const char kValueMessage[] =
+    "in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer";
+const char kKeyMessage[] =
+    "in Json::Value::duplicateStringValue(): Failed to allocate string value buffer";
+
+// What one run of an operation did with the allocation numbered `failAt` failing.
+struct Outcome {
+  enum Result { completed, badAlloc, runtimeError, otherError };
+  bool failureHappened = false;
+  Result result = completed;
+  char message[128] = {};  // of a RuntimeError; fixed storage, so it allocates nothing
+  long blocksLeft = 0;     // blocks allocated during the run and not freed
+};
+
+// Runs `operation` once with allocation `failAt` (0 for its first one) failing. Nothing may
+// allocate between the two counts of live blocks but the operation.
+Outcome runFailing(const std::function<void()>& operation, long failAt) {
+  Outcome outcome;
+  const long before = liveBlocks;
+  failureHappened = false;
+  allocationsUntilFailure = failAt;
+  try {
+    operation();
+  } catch (const Json::RuntimeError& error) {
+    outcome.result = Outcome::runtimeError;
+    std::strncpy(outcome.message, error.what(), sizeof outcome.message - 1);
+  } catch (const std::bad_alloc&) {
+    outcome.result = Outcome::badAlloc;
+  } catch (...) {
+    outcome.result = Outcome::otherError;
+  }
+  allocationsUntilFailure = -1;
+  outcome.failureHappened = failureHappened;
+  outcome.blocksLeft = liveBlocks - before;
+  return outcome;
+}
+
+using Check = std::function<void(long failAt, const Outcome& outcome)>;
+
+// Runs `operation` with its first, second, ... allocation failing until a run makes no more
+// allocations than that, calling `prepare` (when given) before each run, outside the counts, and
+// `check` after each failing run. Returns the number of failing runs.
+long forEachFailure(const std::function<void()>& operation, const Check& check,
+                    const std::function<void()>& prepare = {}) {
+  // Lazily built process-wide state (locale caches, key sets) is built before counting.
+  if (prepare) prepare();
+  operation();
+  for (long failAt = 0;; ++failAt) {
+    if (prepare) prepare();
+    const Outcome outcome = runFailing(operation, failAt);
+    if (!outcome.failureHappened) {
+      EXPECT_EQ(outcome.result, Outcome::completed) << "without any failure";
+      return failAt;
+    }
+    check(failAt, outcome);
+  }
+}
+
+// An object with owned keys and strings, borrowed text, nested containers and comments.
+Json::Value richTree() {
+  Json::Value tree;
+  tree["name"] = "a string long enough to live on the heap";
+  tree["list"][0] = 1;
+  tree["list"][1] = Json::StaticString("borrowed");
+  tree["list"][2]["deep"] = std::string("with\0nul", 8);
+  tree["list"].setComment("// the list", Json::commentBefore);
+  tree[Json::StaticString("static key")] = true;
+  tree["empty"] = Json::Value(Json::objectValue);
+  return tree;
+}
+
+struct Construction {
+  const char* name;
+  std::function<void()> run;
+};
+
+TEST(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
+  const Json::Value tree = richTree();
+  const Json::Value text("an owned text");
+  const std::string bytes(100, 'x');
+  const Construction constructions[] = {
+      {"from a C string", [] { Json::Value value("text"); }},
+      {"from a range", [&bytes] { Json::Value value(bytes.data(), bytes.data() + bytes.size()); }},
+      {"from a string", [&bytes] { Json::Value value(bytes); }},
+      {"an empty object", [] { Json::Value value(Json::objectValue); }},
+      {"a copy of an owned text", [&text] { Json::Value value(text); }},
+      {"a copy of a tree", [&tree] { Json::Value value(tree); }},
+      {"copyPayload of a tree", [&tree] { Json::Value(Json::nullValue).copyPayload(tree); }},
+  };
+  for (const Construction& construction : constructions) {
+    const long failures =
+        forEachFailure(construction.run, [&](long failAt, const Outcome& outcome) {
+          EXPECT_NE(outcome.result, Outcome::completed) << construction.name << " #" << failAt;
+          EXPECT_NE(outcome.result, Outcome::otherError) << construction.name << " #" << failAt;
+          EXPECT_EQ(outcome.blocksLeft, 0) << construction.name << " #" << failAt;
+        });
+    EXPECT_GT(failures, 0) << construction.name;
+  }
+}
+
+TEST(AllocationFailure, FailedCopyAssignmentLeavesTheTargetUnchanged) {
+  const Json::Value source = richTree();
+  Json::Value target;
+  target["kept"][0] = "old content";
+  target.setComment("// old", Json::commentAfter);
+  target.setOffsetStart(3);
+  target.setOffsetLimit(9);
+  const std::string before = target.toStyledString();
+
+  Json::Value attempt;
+  const long failures =
+      forEachFailure([&] { attempt = source; },
+                     [&](long failAt, const Outcome& outcome) {
+                       EXPECT_NE(outcome.result, Outcome::completed) << "#" << failAt;
+                       EXPECT_EQ(outcome.blocksLeft, 0) << "#" << failAt;
+                       EXPECT_EQ(attempt.toStyledString(), before) << "#" << failAt;
+                       EXPECT_EQ(attempt.getOffsetStart(), 3) << "#" << failAt;
+                       EXPECT_EQ(attempt.getOffsetLimit(), 9) << "#" << failAt;
+                     },
+                     [&] { attempt = target; });
+  EXPECT_GT(failures, 5);
+  EXPECT_TRUE(attempt == source);
+}
+
+struct StringCopy {
+  const char* name;
+  std::function<void()> run;
+  const char* message;  // the RuntimeError when the text's own block cannot be had
+};
+
+// A failing string block is reported as its RuntimeError, any other failing allocation as
+// std::bad_alloc; the exact message tells which copy failed.
+TEST(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
+  const Json::Value owned("owned text");
+  Json::Value object(Json::objectValue);
+  object["owned key"] = 1;
+  const StringCopy copies[] = {
+      {"a value from text", [] { Json::Value value("text"); }, kValueMessage},
+      {"a copy of an owned string value", [&owned] { Json::Value value(owned); }, kValueMessage},
+      {"a member created by name (the key is copied from the caller's text)",
+       [] {
+         Json::Value value(Json::objectValue);
+         value["name"] = 1;
+       },
+       kKeyMessage},
+      {"a copy of an object (its owned keys are copied)", [&object] { Json::Value value(object); },
+       kKeyMessage},
+  };
+  for (const StringCopy& copy : copies) {
+    bool messageSeen = false;
+    forEachFailure(copy.run, [&](long failAt, const Outcome& outcome) {
+      if (outcome.result == Outcome::runtimeError) {
+        EXPECT_STREQ(outcome.message, copy.message) << copy.name << " #" << failAt;
+        messageSeen = true;
+      } else {
+        EXPECT_EQ(outcome.result, Outcome::badAlloc) << copy.name << " #" << failAt;
+      }
+    });
+    EXPECT_TRUE(messageSeen) << copy.name;
+  }
+  EXPECT_EQ(runFailing([] { Json::Value value("text"); }, 0).result, Outcome::runtimeError);
+}
+
+TEST(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
+  Json::Value object;
+  object["a"] = 1;
+  Json::Value attempt;
+  const long failures = forEachFailure([&] { attempt["new member"] = 2; },
+                                       [&](long failAt, const Outcome& outcome) {
+                                         EXPECT_EQ(outcome.blocksLeft, 0) << "#" << failAt;
+                                         EXPECT_TRUE(attempt == object) << "#" << failAt;
+                                       },
+                                       [&] { attempt = object; });
+  EXPECT_GT(failures, 0);
+}
+
+// Reading and writing leave nothing behind whatever allocation fails, and raise nothing but
+// std::bad_alloc and the string copies' RuntimeErrors. (A failure inside a standard stream may
+// end as the stream's error state instead, so a run may also complete.)
+TEST(AllocationFailure, ReadersAndWritersPassFailuresOnAndLeakNothing) {
+  const std::string document =
+      "// a comment\n{\"name\": \"text \\u00e9\", \"list\": [1, 2.5, -3, true, null],"
+      " \"nested\": {\"deep\": [{}, []]}} // after\n";
+  const std::function<void()> readAndWrite = [&document] {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    reader->parse(document.data(), document.data() + document.size(), &root, &errors);
+    Json::Reader legacy;
+    legacy.parse(document, root);
+    Json::StreamWriterBuilder writer;
+    Json::writeString(writer, root);
+    Json::FastWriter().write(root);
+    Json::StyledWriter().write(root);
+    std::ostringstream out;
+    Json::StyledStreamWriter().write(out, root);
+  };
+  const long failures = forEachFailure(readAndWrite, [](long failAt, const Outcome& outcome) {
+    EXPECT_EQ(outcome.blocksLeft, 0) << "#" << failAt;
+    EXPECT_NE(outcome.result, Outcome::otherError) << "#" << failAt;
+    if (outcome.result == Outcome::runtimeError) {
+      EXPECT_TRUE(std::strcmp(outcome.message, kValueMessage) == 0 ||
+                  std::strcmp(outcome.message, kKeyMessage) == 0)
+          << "#" << failAt << " " << outcome.message;
+    }
+  });
+  EXPECT_GT(failures, 20);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The fuzz target bodies, shared by the libFuzzer drivers and the test that replays regressions.
+#ifndef GROVE_FUZZ_TARGETS_H
+#define GROVE_FUZZ_TARGETS_H
+
+#include <grove/grove.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace grove_fuzz {
+
+/// A broken guarantee. The drivers let it escape, so libFuzzer reports the input; the
+/// regression test reports its message.
+class Finding : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline void require(bool condition, const std::string& what) {
+  if (!condition) throw Finding(what);
+}
+
+/// The one exception a reader may raise on input of the fuzzers' sizes.
+inline void requireStackLimitError(const Json::RuntimeError& error) {
+  require(std::string(error.what()) == "Exceeded stackLimit in readValue().",
+          std::string("unexpected RuntimeError: ") + error.what());
+}
+
+/// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
+/// stands on the byte before its separator, which may be the first byte of the document.
+inline void requireOffsetsWithin(const Json::Value& root, std::ptrdiff_t length) {
+  std::vector<const Json::Value*> pending{&root};
+  while (!pending.empty()) {
+    const Json::Value& value = *pending.back();
+    pending.pop_back();
+    const std::ptrdiff_t start = value.getOffsetStart();
+    const std::ptrdiff_t limit = value.getOffsetLimit();
+    require(-1 <= start && start <= limit && limit <= length,
+            "offsets " + std::to_string(start) + ".." + std::to_string(limit) +
+                " outside a document of " + std::to_string(length) + " bytes");
+    for (const Json::Value& child : value) pending.push_back(&child);
+  }
+}
+
+/// Text that tells apart every two trees that differ in content or comments.
+inline std::string exactText(const Json::Value& root) {
+  Json::StreamWriterBuilder builder;
+  builder["useSpecialFloats"] = true;
+  builder["emitUTF8"] = true;
+  return Json::writeString(builder, root);
+}
+
+/// Writing whatever a reader built, even after an error, must succeed.
+inline void writeWithEveryWriter(const Json::Value& root) {
+  Json::StreamWriterBuilder builder;
+  Json::writeString(builder, root);
+  Json::FastWriter().write(root);
+  Json::StyledWriter().write(root);
+  std::ostringstream out;
+  Json::StyledStreamWriter().write(out, root);
+}
+
+/// The configurable reader. Bytes 0 and 1 switch the eleven flags, byte 2 picks the nesting
+/// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
+inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  static const char* const kFlags[] = {"collectComments",
+                                       "allowComments",
+                                       "allowTrailingCommas",
+                                       "strictRoot",
+                                       "allowDroppedNullPlaceholders",
+                                       "allowNumericKeys",
+                                       "allowSingleQuotes",
+                                       "failIfExtra",
+                                       "rejectDupKeys",
+                                       "allowSpecialFloats",
+                                       "skipBom"};
+  static const unsigned kStackLimits[] = {0, 1, 2, 3, 10, 100, 1000, 10000000};
+  Json::CharReaderBuilder builder;
+  const unsigned flags = data[0] | unsigned(data[1]) << 8;
+  for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {
+    builder[kFlags[i]] = ((flags >> i) & 1u) != 0;
+  }
+  builder["stackLimit"] = kStackLimits[data[2] & 7u];
+  const bool withErrors = (data[2] & 8u) == 0;
+  const char* begin = reinterpret_cast<const char*>(data) + 3;
+  const char* end = reinterpret_cast<const char*>(data) + size;
+
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors = "previous text";
+  bool ok = false;
+  try {
+    ok = reader->parse(begin, end, &root, withErrors ? &errors : nullptr);
+  } catch (const Json::RuntimeError& error) {
+    requireStackLimitError(error);
+    require(errors == "previous text", "the error string changed although the parse threw");
+    return;
+  }
+  if (withErrors) {
+    require(ok == errors.empty(), "the error text disagrees with the result");
+    require(ok || errors.compare(0, 7, "* Line ") == 0, "error text not in blocks: " + errors);
+  }
+  requireOffsetsWithin(root, end - begin);
+
+  // The reader starts afresh on every parse. The trees are compared as text with comments,
+  // since NaN never compares equal.
+  Json::Value again;
+  std::string errorsAgain;
+  require(reader->parse(begin, end, &again, &errorsAgain) == ok, "a second parse disagrees");
+  require(exactText(again) == exactText(root), "a second parse built another tree");
+  if (withErrors) require(errorsAgain == errors, "a second parse gave other errors");
+
+  writeWithEveryWriter(root);
+}
+
+/// The legacy reader. Byte 0: the four features (bits 0-3), whether comments are collected
+/// (bit 4) and the form of `parse` (bits 5-6: range, string, stream); the rest is the document.
+inline void fuzzLegacyReader(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  Json::Features features;
+  features.allowComments_ = (data[0] & 1u) != 0;
+  features.strictRoot_ = (data[0] & 2u) != 0;
+  features.allowDroppedNullPlaceholders_ = (data[0] & 4u) != 0;
+  features.allowNumericKeys_ = (data[0] & 8u) != 0;
+  const bool collectComments = (data[0] & 16u) != 0;
+  const unsigned form = (data[0] >> 5) & 3u;
+  const char* begin = reinterpret_cast<const char*>(data) + 1;
+  const char* end = reinterpret_cast<const char*>(data) + size;
+
+  Json::Reader reader(features);
+  Json::Value root;
+  bool ok = false;
+  try {
+    if (form == 1) {
+      ok = reader.parse(std::string(begin, end), root, collectComments);
+    } else if (form == 2) {
+      std::istringstream in(std::string(begin, end));
+      ok = reader.parse(in, root, collectComments);
+    } else {
+      ok = reader.parse(begin, end, root, collectComments);
+    }
+  } catch (const Json::RuntimeError& error) {
+    requireStackLimitError(error);
+    return;
+  }
+  const std::ptrdiff_t length = end - begin;
+  require(ok == reader.good(), "good() disagrees with the result");
+  require(ok == reader.getFormattedErrorMessages().empty(), "error text disagrees");
+  const std::vector<Json::Reader::StructuredError> records = reader.getStructuredErrors();
+  require(ok == records.empty(), "error records disagree with the result");
+  for (const Json::Reader::StructuredError& record : records) {
+    require(0 <= record.offsetStart && record.offsetStart <= record.offsetLimit &&
+                record.offsetLimit <= length,
+            "an error record outside the document: " + record.message);
+  }
+  requireOffsetsWithin(root, length);
+
+  if (reader.pushError(root, "checked later", root)) {
+    require(!reader.good(), "a pushed error left the reader good");
+    const std::string text = reader.getFormattedErrorMessages();
+    require(text.find("checked later") != std::string::npos, "the pushed error is not listed");
+  }
+  writeWithEveryWriter(root);
+}
+
+/// The text a writer that escapes bytes of 0x80 and above gives back when it is read: every
+/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do.
+inline std::string asWrittenWithEscapes(const std::string& bytes) {
+  std::string text;
+  const auto put = [&text](std::uint32_t code) {
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (code >> 18));
+      text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  };
+  constexpr std::uint32_t kReplacement = 0xFFFD;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::uint32_t lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t left = bytes.size() - i;
+    const auto low6 = [&bytes, i](std::size_t k) {
+      return std::uint32_t(static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    };
+    std::size_t width = 1;
+    std::uint32_t code = lead;
+    if (lead >= 0x80 && lead <= 0xDF) {
+      width = 2;
+      if (left >= width) code = (lead & 0x1F) << 6 | low6(1);
+      if (left >= width && code < 0x80) code = kReplacement;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      width = 3;
+      if (left >= width) code = (lead & 0x0F) << 12 | low6(1) << 6 | low6(2);
+      if (left >= width && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) {
+        code = kReplacement;
+      }
+    } else if (lead >= 0xF0 && lead <= 0xF7) {
+      width = 4;
+      if (left >= width) {
+        code = (lead & 0x07) << 18 | low6(1) << 12 | low6(2) << 6 | low6(3);
+        code = code < 0x10000 ? kReplacement : 0x10000 + ((code - 0x10000) & 0xFFFFF);
+      }
+    } else if (lead >= 0xF8) {
+      code = kReplacement;
+    }
+    if (left < width) {
+      width = 1;
+      code = kReplacement;
+    }
+    put(code);
+    i += width;
+  }
+  return text;
+}
+
+/// The tree a writer's text reads back as: strings re-coded when the writer escapes bytes of
+/// 0x80 and above, member names cut at their first NUL byte when it does that; members whose
+/// written names coincide merge, the later replacing the earlier, as a reader does.
+inline Json::Value asWritten(const Json::Value& value, bool escapesNonAscii, bool cutsKeysAtNul) {
+  const auto text = [escapesNonAscii](const std::string& bytes) {
+    return escapesNonAscii ? asWrittenWithEscapes(bytes) : bytes;
+  };
+  switch (value.type()) {
+    case Json::stringValue:
+      return Json::Value(text(value.asString()));
+    case Json::arrayValue: {
+      Json::Value array(Json::arrayValue);
+      for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+        array[i] = asWritten(value[i], escapesNonAscii, cutsKeysAtNul);
+      }
+      return array;
+    }
+    case Json::objectValue: {
+      Json::Value object(Json::objectValue);
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        std::string name = it.name();
+        if (cutsKeysAtNul) name = name.substr(0, name.find('\0'));
+        object[text(name)] = asWritten(*it, escapesNonAscii, cutsKeysAtNul);
+      }
+      return object;
+    }
+    default:
+      return value;
+  }
+}
+
+/// One writer of the round trip.
+struct RoundTripWriter {
+  const char* name;
+  bool escapesNonAscii;
+  bool cutsKeysAtNul;
+  std::function<std::string(const Json::Value&)> write;
+};
+
+inline std::string writeWithBuilder(
+    const Json::Value& root, const std::vector<std::pair<const char*, Json::Value>>& settings) {
+  Json::StreamWriterBuilder builder;
+  for (const auto& setting : settings) builder[setting.first] = setting.second;
+  return Json::writeString(builder, root);
+}
+
+inline const std::vector<RoundTripWriter>& roundTripWriters() {
+  static const std::vector<RoundTripWriter> writers{
+      {"StreamWriterBuilder", true, false,
+       [](const Json::Value& root) { return writeWithBuilder(root, {}); }},
+      {"StreamWriterBuilder one line", true, false,
+       [](const Json::Value& root) {
+         return writeWithBuilder(root, {{"indentation", ""}});
+       }},
+      {"StreamWriterBuilder emitUTF8", false, false,
+       [](const Json::Value& root) {
+         return writeWithBuilder(root, {{"emitUTF8", true}});
+       }},
+      {"StreamWriterBuilder YAML, no comments", true, false,
+       [](const Json::Value& root) {
+         return writeWithBuilder(
+             root,
+             {{"indentation", "  "}, {"commentStyle", "None"}, {"enableYAMLCompatibility", true}});
+       }},
+      {"FastWriter", true, false,
+       [](const Json::Value& root) { return Json::FastWriter().write(root); }},
+      {"FastWriter YAML", true, false,
+       [](const Json::Value& root) {
+         Json::FastWriter writer;
+         writer.enableYAMLCompatibility();
+         writer.omitEndingLineFeed();
+         return writer.write(root);
+       }},
+      {"StyledWriter", true, true,
+       [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
+      {"StyledStreamWriter", true, true,
+       [](const Json::Value& root) {
+         std::ostringstream out;
+         Json::StyledStreamWriter().write(out, root);
+         return out.str();
+       }},
+      {"StyledStreamWriter no indentation", true, true,
+       [](const Json::Value& root) {
+         std::ostringstream out;
+         Json::StyledStreamWriter("").write(out, root);
+         return out.str();
+       }},
+  };
+  return writers;
+}
+
+/// Round trip: what a strict reader accepts is written by every writer and must read back
+/// (strictly, but allowing the repeated names that cutting and re-coding can make) as the tree
+/// `asWritten` predicts.
+inline void fuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
+  const char* begin = reinterpret_cast<const char*>(data);
+  const char* end = begin + size;
+  Json::CharReaderBuilder strict;
+  Json::CharReaderBuilder::strictMode(&strict.settings_);
+  const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
+  Json::Value root;
+  try {
+    if (!reader->parse(begin, end, &root, nullptr)) return;
+  } catch (const Json::RuntimeError& error) {
+    requireStackLimitError(error);
+    return;
+  }
+  Json::CharReaderBuilder back;
+  Json::CharReaderBuilder::strictMode(&back.settings_);
+  back["rejectDupKeys"] = false;
+  const std::unique_ptr<Json::CharReader> backReader(back.newCharReader());
+  for (const RoundTripWriter& writer : roundTripWriters()) {
+    const std::string text = writer.write(root);
+    Json::Value read;
+    std::string errors;
+    require(backReader->parse(text.data(), text.data() + text.size(), &read, &errors),
+            std::string(writer.name) + " wrote text that does not read back: " + errors + text);
+    require(read == asWritten(root, writer.escapesNonAscii, writer.cutsKeysAtNul),
+            std::string(writer.name) + " wrote text that reads back as another tree: " + text);
+  }
+}
+
+/// Paths on a small tree. Bytes 0 and 1 give the kinds of the five extra arguments (two bits
+/// each: none, index, key, key), bytes 2 to 6 their indexes or key letters; the rest is the text.
+inline void fuzzPath(const std::uint8_t* data, std::size_t size) {
+  if (size < 7) return;
+  static const char* const kKeys[] = {"a", "b", "c", ""};
+  std::vector<Json::PathArgument> arguments;
+  const unsigned kinds = data[0] | unsigned(data[1]) << 8;
+  for (unsigned i = 0; i < 5; ++i) {
+    const unsigned kind = (kinds >> (2 * i)) & 3u;
+    const std::uint8_t detail = data[2 + i];
+    if (kind == 0) {
+      arguments.emplace_back();
+    } else if (kind == 1) {
+      arguments.emplace_back(Json::ArrayIndex(detail % 8));
+    } else {
+      arguments.emplace_back(kKeys[detail % 4]);
+    }
+  }
+  const std::string text(reinterpret_cast<const char*>(data) + 7, size - 7);
+  const Json::Path path(text, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4]);
+
+  Json::Value tree;
+  tree["a"][2]["b"] = 1;
+  tree["a"][0] = "x";
+  tree["b"]["c"][1] = true;
+  tree["c"] = 2.5;
+  tree[""] = Json::Value(Json::nullValue);
+  tree[std::string("a\0b", 3)] = "nul";
+  const Json::Value pristine = tree;
+  const Json::Value& constTree = tree;
+
+  const Json::Value& found = path.resolve(constTree);
+  const Json::Value marker("default");
+  const Json::Value copied = path.resolve(constTree, marker);
+  if (&found != &Json::Value::nullSingleton()) {
+    require(copied == found, "the two resolve forms disagree");
+  } else {
+    require(copied.isNull() || copied == marker, "resolve with a default gave another value");
+  }
+  require(tree == pristine, "resolve changed the tree");
+
+  Json::Value made = pristine;
+  try {
+    Json::Value& place = path.make(made);
+    require(&path.resolve(made) == &place, "resolve does not find what make made");
+    const Json::Value afterMake = made;
+    require(&path.make(made) == &place, "a second make went elsewhere");
+    require(made == afterMake, "a second make changed the tree");
+  } catch (const Json::LogicError& error) {
+    const std::string message = error.what();
+    require(
+        message == "in Json::Value::operator[](ArrayIndex): requires arrayValue" ||
+            message == "in Json::Value::resolveReference(key, end): requires objectValue" ||
+            message == "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range",
+        "make raised " + message);
+  }
+}
+
+}  // namespace grove_fuzz
+
+#endif  // GROVE_FUZZ_TARGETS_H

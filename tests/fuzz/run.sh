@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz preset) and runs each for a bounded time on a fresh corpus seeded
+# from the test samples, the regression inputs and, when present, ../shared/conformance.
+# Usage: tests/fuzz/run.sh [seconds per target, default 60] [build dir, default build/fuzz]
+# Exits non-zero when any target reports a finding; its input is kept and its path printed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+build=${2:-build/fuzz}
+targets=(char_reader legacy_reader round_trip path)
+
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/grove-fuzz.XXXXXX")
+json_seeds=(tests/cli/samples/*.json examples/*.json)
+conformance=../shared/conformance
+if [ -d "$conformance" ]; then
+  while IFS= read -r -d '' file; do json_seeds+=("$file"); done \
+    < <(find "$conformance" -type f -name '*.json' -print0)
+fi
+
+# seed DIR PREFIX...: every JSON seed once per prefix (the settings bytes of a target).
+seed() {
+  local dir=$1 i=0 file prefix
+  shift
+  mkdir -p "$dir"
+  for file in "${json_seeds[@]}"; do
+    for prefix in "$@"; do
+      { printf "$prefix"; cat "$file"; } > "$dir/seed-$i"
+      i=$((i + 1))
+    done
+  done
+}
+# All relaxations and a limit of 1000; the strict settings; the default settings.
+seed "$work/char_reader" '\xff\xff\x06' '\x89\x05\x06' '\x07\x04\x06'
+# All features with comments collected, through each form of parse; a strict root alone.
+seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
+seed "$work/round_trip" ''
+mkdir -p "$work/path"
+i=0
+for text in '.a[2].b' 'a.b' 'a..b' '[2]' '%.%' '[%]' '[%].%' 'a[' '[]' 'a]b' '[12x]' '[abc]' '.b.c[1]'; do
+  # Arguments: two keys then three indexes, and three indexes then two keys.
+  printf '\x5a\x01\x00\x01\x02\x03\x04%s' "$text" > "$work/path/seed-$i"
+  printf '\x95\x02\x02\x01\x00\x01\x02%s' "$text" > "$work/path/seed-$((i + 1))"
+  i=$((i + 2))
+done
+for target in "${targets[@]}"; do
+  if [ -d "tests/fuzz/regressions/$target" ]; then
+    cp tests/fuzz/regressions/"$target"/* "$work/$target/" 2>/dev/null || true
+  fi
+done
+
+failed=()
+for target in "${targets[@]}"; do
+  echo "== fuzz_$target: ${seconds}s =="
+  mkdir -p "$work/artifacts"
+  dict=()
+  [ "$target" = path ] || dict=(-dict=tests/fuzz/json.dict)
+  if "$build/tests/fuzz/fuzz_$target" "$work/$target" "${dict[@]}" -max_total_time="$seconds" \
+      -max_len=8192 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+      -artifact_prefix="$work/artifacts/$target-" >"$work/$target.log" 2>&1; then
+    grep -E '^stat::number_of_executed_units' "$work/$target.log" || true
+  else
+    failed+=("$target")
+    tail -n 40 "$work/$target.log"
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "findings in: ${failed[*]}; inputs kept in $work/artifacts" >&2
+  ls -l "$work/artifacts" >&2
+  exit 1
+fi
+rm -rf "$work"
