@@ -78,6 +78,7 @@ bool scaleAndRound(std::uint64_t mantissa, int binaryExponent, int scale, Wide* 
     // Below 2^53 * 2^63.
     const Wide numerator = Wide{mantissa} * kPowersOfFive[static_cast<std::size_t>(scale)];
     if (shift >= 0) {
+      // Only small integers get here; a result that large would have too many digits anyway.
       if (shift > 10) return false;
       *rounded = numerator << shift;
     } else {

@@ -5,6 +5,7 @@
 #include "writer/value_walk.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Json {
@@ -64,6 +65,30 @@ class ChildTexts {
 
   String text_;
   std::vector<std::size_t> ends_;
+};
+
+// A line feed and the current indentation, so that a line break is one piece of text. The text
+// lives in a longer string, so that the sink copies a short one by a single fixed-size move.
+class LineStart {
+ public:
+  LineStart() : buffer_(1 + TextSink::kPaddedCopy, ' ') { buffer_[0] = '\n'; }
+
+  void indent(const String& unit) {
+    const std::size_t length = length_ + unit.size();
+    if (length + TextSink::kPaddedCopy > buffer_.size()) {
+      buffer_.resize(length + TextSink::kPaddedCopy, ' ');
+    }
+    std::memcpy(&buffer_[length_], unit.data(), unit.size());
+    length_ = length;
+  }
+  void unindent(std::size_t unitLength) { length_ -= unitLength; }
+
+  const char* text(bool withLineFeed) const { return buffer_.data() + (withLineFeed ? 0 : 1); }
+  std::size_t length(bool withLineFeed) const { return withLineFeed ? length_ : length_ - 1; }
+
+ private:
+  String buffer_;
+  std::size_t length_ = 1;
 };
 
 class StyledLayout {
@@ -243,7 +268,7 @@ class StyledLayout {
     for (std::size_t i = 0; i + 1 < comment.size(); ++i) {
       if (comment[i] == '\n' && comment[i + 1] == '/') {
         put(comment.data() + start, i + 1 - start);
-        putIndentation();
+        putLineStart(false);
         start = i + 1;
       }
     }
@@ -284,11 +309,9 @@ class StyledLayout {
 
   void breakLine() {
     if (style_.lineRule == LineRule::flag) {
-      if (style_.breakLines) put(lineStart_);
-    } else if (sink_.position() != 0 && sink_.lastByte() != '\n') {
-      put(lineStart_);
+      if (style_.breakLines) putLineStart(true);
     } else {
-      putIndentation();
+      putLineStart(sink_.position() != 0 && sink_.lastByte() != '\n');
     }
   }
 
@@ -298,9 +321,17 @@ class StyledLayout {
     lineIndented_ = false;
   }
 
-  void indent() { lineStart_ += style_.indentation; }
-  void unindent() { lineStart_.resize(lineStart_.size() - style_.indentation.size()); }
-  void putIndentation() { put(lineStart_.data() + 1, lineStart_.size() - 1); }
+  void indent() { lineStart_.indent(style_.indentation); }
+  void unindent() { lineStart_.unindent(style_.indentation.size()); }
+
+  // The line feed and the indentation, or the indentation alone.
+  void putLineStart(bool withLineFeed) {
+    const std::size_t length = lineStart_.length(withLineFeed);
+    if (length == 0) return;
+    const char* text = lineStart_.text(withLineFeed);
+    guardLine(text[0]);
+    sink_.putPadded(text, length);
+  }
 
   // Every byte of the layout passes here (or through `guardLine` before formatting straight
   // into the sink), so that nothing lands on the line of an open line comment.
@@ -322,8 +353,7 @@ class StyledLayout {
 
   const LayoutStyle& style_;
   TextSink& sink_;
-  // A line feed and the current indentation, so that a line break is one piece of text.
-  String lineStart_ = "\n";
+  LineStart lineStart_;
   ChildTexts childTexts_;
   std::size_t commentEnd_ = kNoPosition;
   bool collecting_ = false;

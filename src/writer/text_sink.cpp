@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kGrowthStep = std::size_t{64} * 1024;
 
 }  // namespace
+
 TextSink::TextSink(String& buffer, std::ostream* stream)
     : buffer_(buffer),
       stream_(stream),

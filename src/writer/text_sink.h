@@ -52,6 +52,20 @@ class TextSink {
   }
   void put(const String& text) { put(text.data(), text.size()); }
 
+  /// The most bytes `putPadded` copies in one fixed-size move.
+  static constexpr std::size_t kPaddedCopy = 32;
+  /// As `put`, for a text that stays readable for kPaddedCopy bytes: when it is no longer,
+  /// it costs one fixed-size copy instead of a call.
+  void putPadded(const char* text, std::size_t length) {
+    if (length > kPaddedCopy) {
+      put(text, length);
+      return;
+    }
+    std::memcpy(room(kPaddedCopy), text, kPaddedCopy);
+    cursor_ += length;
+    settle();
+  }
+
   /// Hands everything buffered to the stream (nothing happens without one).
   void flush();
 
