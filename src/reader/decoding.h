@@ -21,8 +21,6 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
 /// Appends the bytes a string token denotes to `decoded`, escapes resolved and `\u` escapes
 /// (surrogate pairs included) encoded as UTF-8.
 bool decodeString(const Token& token, String& decoded, ErrorList& errors);
-/// Whether the content of a string token holds a backslash, so that it needs decoding.
-bool hasEscape(const Token& token);
 
 }  // namespace detail
 }  // namespace Json

@@ -1,21 +1,22 @@
-// Number tokens to values: a one-pass fast path for the common forms, and the general integer
-// accumulator and locale-free double reading behind it.
+// Number tokens to values: a one-pass fast path for the common forms, and the
+// general integer accumulator and locale-free double reading behind it.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
+#include "reader/byte_runs.h"
 #include "reader/decoding.h"
-#include "reader/digits.h"
 
 namespace Json {
 namespace detail {
 namespace {
 
-// For number text whose magnitude does not fit a double: whether it is too large rather than
-// too small. Such a magnitude lies hundreds of decades away from 1, so comparing the decimal
-// exponent of the leading non-zero digit with 0 decides.
+// For number text whose magnitude does not fit a double: whether it is too
+// large rather than too small. Such a magnitude lies hundreds of decades away
+// from 1, so comparing the decimal exponent of the leading non-zero digit with
+// 0 decides.
 bool isTooLarge(const char* current, const char* end) {
   if (current != end && *current == '-') ++current;
   long long decades = 0;  // the value lies in [10^(decades-1), 10^decades) before the exponent
@@ -44,8 +45,8 @@ bool isTooLarge(const char* current, const char* end) {
   return decades + (negativeExponent ? -exponent : exponent) > 0;
 }
 
-// The general double reading: correctly rounded, any length, out-of-range magnitudes made an
-// infinity or zero, text that is no number an error.
+// The general double reading: correctly rounded, any length, out-of-range
+// magnitudes made an infinity or zero, text that is no number an error.
 bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
   const char* begin = token.start;
   const char* end = token.end;
@@ -65,15 +66,16 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
   return true;
 }
 
-// The general integer path: digits accumulated while the magnitude fits the sign's range; any
-// other text, or a magnitude beyond it, is read as a double.
+// The general integer path: digits accumulated while the magnitude fits the
+// sign's range; any other text, or a magnitude beyond it, is read as a double.
 bool decodeInteger(const Token& token, Value& decoded, LargestUInt largestIntValue,
                    ErrorList& errors) {
   const char* current = token.start;
   const char* end = token.end;
   const bool negative = current != end && *current == '-';
   if (negative) ++current;
-  // Beyond the threshold one more digit would pass the largest magnitude of the sign.
+  // Beyond the threshold one more digit would pass the largest magnitude of the
+  // sign.
   const LargestUInt threshold = negative ? 922337203685477580u : 1844674407370955161u;
   const unsigned lastDigitLimit = negative ? 8 : 5;
   LargestUInt accumulator = 0;
@@ -107,9 +109,10 @@ struct Decimal {
   bool integral;  // digits only: no fraction, no exponent
 };
 
-// Reads a complete number of the form -? digits (. digits)? ([eE] [+-]? digits)? with at least
-// one mantissa digit, at most 19 significant ones (so that the significand fits 64 bits) and an
-// exponent of at most 4 digits; false for anything else, which the general paths read or judge.
+// Reads a complete number of the form -? digits (. digits)? ([eE] [+-]?
+// digits)? with at least one mantissa digit, at most 19 significant ones (so
+// that the significand fits 64 bits) and an exponent of at most 4 digits; false
+// for anything else, which the general paths read or judge.
 bool readDecimal(const char* current, const char* end, Decimal& decimal) {
   constexpr std::ptrdiff_t kMaxDigits = 19;
   const char* const begin = current;
@@ -182,9 +185,9 @@ int bitLength(Wide value) {
   return 64 - __builtin_clzll(static_cast<std::uint64_t>(value));
 }
 
-// The double nearest to (whole + fraction) × 2^binaryExponent, ties to even, where `whole` is
-// not 0 and `inexact` tells whether the fraction, in [0, 1), is not 0. The callers' ranges
-// keep the result a normal number.
+// The double nearest to (whole + fraction) × 2^binaryExponent, ties to even,
+// where `whole` is not 0 and `inexact` tells whether the fraction, in [0, 1),
+// is not 0. The callers' ranges keep the result a normal number.
 double roundToDouble(Wide whole, bool inexact, int binaryExponent, bool negative) {
   constexpr int kSignificandBits = 53;
   const int shift = bitLength(whole) - kSignificandBits;
@@ -210,9 +213,10 @@ double roundToDouble(Wide whole, bool inexact, int binaryExponent, bool negative
   return value;
 }
 
-// The correctly rounded double of a decimal whose exponent is at most 27 in magnitude, computed
-// exactly: significand × 5^e × 2^e, or for a negative exponent the quotient of the significand
-// (moved to the top of 128 bits) by 5^-e, whose remainder tells whether it was exact.
+// The correctly rounded double of a decimal whose exponent is at most 27 in
+// magnitude, computed exactly: significand × 5^e × 2^e, or for a negative
+// exponent the quotient of the significand (moved to the top of 128 bits) by
+// 5^-e, whose remainder tells whether it was exact.
 bool nearestDouble(const Decimal& decimal, double& value) {
   if (decimal.significand == 0) {
     value = decimal.negative ? -0.0 : 0.0;
@@ -233,8 +237,8 @@ bool nearestDouble(const Decimal& decimal, double& value) {
   return true;
 }
 
-// A decimal of integer syntax stored as the integer path would store it; false for a negative
-// magnitude beyond 2^63, which that path reads as a double.
+// A decimal of integer syntax stored as the integer path would store it; false
+// for a negative magnitude beyond 2^63, which that path reads as a double.
 bool storeInteger(const Decimal& decimal, LargestUInt largestIntValue, Value& decoded) {
   constexpr LargestUInt kMinimumMagnitude = LargestUInt(1) << 63;
   const LargestUInt magnitude = decimal.significand;

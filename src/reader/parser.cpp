@@ -2,7 +2,6 @@
 #include "reader/parser.h"
 
 #include <limits>
-#include <optional>
 #include <utility>
 
 #include "reader/decoding.h"
@@ -40,7 +39,7 @@ bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
   scanner_.reset(beginDoc, endDoc, collectComments && features_.allowComments_);
   errors_.clear();
   nodes_.clear();
-  nodes_.push_back(Node{&root, 0});
+  nodes_.push_back(Node{&root, 0, false});
   scanner_.skipBom(features_.skipBom_);
   const bool ok = readValue();
   nodes_.pop_back();
@@ -74,7 +73,7 @@ bool ReaderEngine::readValue() {
       if (nodes_.size() == 1) return step == Step::done;
       nodes_.pop_back();
     }
-    step = nodes_.back().value->isObject() ? resumeObject(step) : resumeArray(step);
+    step = nodes_.back().isObject ? resumeObject(step) : resumeArray(step);
   }
 }
 
@@ -90,9 +89,11 @@ ReaderEngine::Step ReaderEngine::openValue() {
   switch (token.type) {
     case tokenObjectBegin:
     case tokenArrayBegin: {
-      Value container(token.type == tokenObjectBegin ? objectValue : arrayValue);
+      const bool isObject = token.type == tokenObjectBegin;
+      Value container(isObject ? objectValue : arrayValue);
       current.swapPayload(container);
       current.setOffsetStart(token.start - docBegin());
+      nodes_.back().isObject = isObject;
       return Step::opened;
     }
     case tokenNumber:
@@ -132,25 +133,24 @@ ReaderEngine::Step ReaderEngine::openValue() {
   return Step::failed;
 }
 
-// After an element or member of the container on top: nothing when the container goes on
+// After an element or member of the container on top: `proceed` when the container goes on
 // (it was just opened, or a separator follows), else the step that closed it.
-std::optional<ReaderEngine::Step> ReaderEngine::finishChild(Step child, TokenType closing,
-                                                            const char* missing) {
+ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing, const char* missing) {
   if (child == Step::failed) return closeContainer(recoverFromError(closing));
-  if (child == Step::opened) return std::nullopt;
+  if (child == Step::opened) return Step::proceed;
+  if (scanner_.skipByteToken(',')) return Step::proceed;
+  if (scanner_.skipByteToken(closing == tokenArrayEnd ? ']' : '}')) return closeContainer(true);
   Token token;
   scanner_.readTokenPastComments(token);
   if (token.type == closing) return closeContainer(true);
-  if (token.type == tokenArraySeparator) return std::nullopt;
+  if (token.type == tokenArraySeparator) return Step::proceed;
   return closeContainer(addErrorAndRecover(missing, token, closing));
 }
 
 // Continues the array on top after it was opened or after one of its elements completed.
 ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
-  if (const std::optional<Step> closed =
-          finishChild(child, tokenArrayEnd, "Missing ',' or ']' in array declaration")) {
-    return *closed;
-  }
+  const Step closed = finishChild(child, tokenArrayEnd, "Missing ',' or ']' in array declaration");
+  if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
   scanner_.skipSpaces();
   if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
@@ -160,16 +160,15 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
     return closeContainer(true);
   }
   Value& slot = (*node.value)[node.count++];
-  nodes_.push_back(Node{&slot, 0});
+  nodes_.push_back(Node{&slot, 0, false});
   return Step::descend;
 }
 
 // Continues the object on top after it was opened or after one of its members completed.
 ReaderEngine::Step ReaderEngine::resumeObject(Step child) {
-  if (const std::optional<Step> closed =
-          finishChild(child, tokenObjectEnd, "Missing ',' or '}' in object declaration")) {
-    return *closed;
-  }
+  const Step closed =
+      finishChild(child, tokenObjectEnd, "Missing ',' or '}' in object declaration");
+  if (closed != Step::proceed) return closed;
   Token name;
   scanner_.readTokenPastComments(name);
   if (name.type == tokenObjectEnd && (nodes_.back().count == 0 || features_.allowTrailingCommas_)) {
@@ -203,13 +202,14 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
         addErrorAndRecover("Duplicate key: '" + String(begin, end) + "'", name, tokenObjectEnd));
   }
   Token colon;
-  if (!scanner_.readToken(colon) || colon.type != tokenMemberSeparator) {
+  if (!scanner_.skipByteToken(':') &&
+      (!scanner_.readToken(colon) || colon.type != tokenMemberSeparator)) {
     return closeContainer(
         addErrorAndRecover("Missing ':' after object member name", colon, tokenObjectEnd));
   }
   Value& slot = object.resolveReference(begin, end);
   ++nodes_.back().count;
-  nodes_.push_back(Node{&slot, 0});
+  nodes_.push_back(Node{&slot, 0, false});
   return Step::descend;
 }
 
@@ -243,7 +243,7 @@ bool ReaderEngine::decodeString(const Token& token, Value& current) {
 // The bytes a string token denotes: in place when it holds no escape, else decoded once into
 // the scratch buffer.
 bool ReaderEngine::stringContent(const Token& token, const char*& begin, const char*& end) {
-  if (!hasEscape(token)) {
+  if (!token.escaped) {
     begin = token.start + 1;
     end = token.end - 1;
     return true;

@@ -4,7 +4,6 @@
 
 #include <grove/reader.h>
 
-#include <optional>
 #include <vector>
 
 #include "reader/errors.h"
@@ -41,22 +40,24 @@ class ReaderEngine {
 
  private:
   // A value being read: the root at the bottom, the innermost open value on top. `count` is
-  // the number of elements or members taken so far.
+  // the number of elements or members taken so far; `isObject` tells an opened object.
   struct Node {
     Value* value;
     ArrayIndex count;
+    bool isObject;
   };
   // What one step of reading left behind on top of the stack.
   enum class Step {
     opened,   // a container was opened and wants its first element or member
     descend,  // a slot for the next element or member was pushed and wants its value
     done,     // the value on top is complete
-    failed    // the value on top is complete, with an error recorded
+    failed,   // the value on top is complete, with an error recorded
+    proceed   // the container on top goes on with its next element or member
   };
 
   bool readValue();
   Step openValue();
-  std::optional<Step> finishChild(Step child, TokenType closing, const char* missing);
+  Step finishChild(Step child, TokenType closing, const char* missing);
   Step resumeArray(Step child);
   Step resumeObject(Step child);
   Step readMember(const Token& name);

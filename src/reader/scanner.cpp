@@ -1,10 +1,9 @@
-// The token scanner: whitespace, literals, numbers, strings, comments and the byte-order mark.
+// The token scanner: whitespace, literals, numbers, strings, comments and the
+// byte-order mark.
 #include "reader/scanner.h"
 
 #include <cstring>
 #include <utility>
-
-#include "reader/digits.h"
 
 namespace Json {
 namespace detail {
@@ -50,6 +49,7 @@ void Scanner::skipBom(bool skip) {
 bool Scanner::readToken(Token& token) {
   skipSpaces();
   token.start = cursor_;
+  token.escaped = false;
   TokenType type = tokenEndOfStream;
   if (cursor_ != end_) {
     switch (*cursor_++) {
@@ -74,10 +74,11 @@ bool Scanner::readToken(Token& token) {
         type = tokenMemberSeparator;
         break;
       case '"':
-        type = readString('"') ? tokenString : tokenError;
+        type = readString('"', token.escaped) ? tokenString : tokenError;
         break;
       case '\'':
-        type = features_.allowSingleQuotes_ && readString('\'') ? tokenString : tokenError;
+        type = features_.allowSingleQuotes_ && readString('\'', token.escaped) ? tokenString
+                                                                               : tokenError;
         break;
       case '/':
         type = readComment() ? tokenComment : tokenError;
@@ -126,7 +127,8 @@ bool Scanner::readToken(Token& token) {
   return type != tokenError;
 }
 
-// After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
+// After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity
+// literal.
 TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
   if (readNumber(signSeen)) return tokenNumber;
   return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
@@ -139,8 +141,9 @@ bool Scanner::match(const char* pattern, int length) {
   return true;
 }
 
-// Consumes digits, an optional fraction and an optional exponent, each run possibly empty;
-// false (with the 'I' consumed) when `signSeen` and an 'I' follows the sign.
+// Consumes digits, an optional fraction and an optional exponent, each run
+// possibly empty; false (with the 'I' consumed) when `signSeen` and an 'I'
+// follows the sign.
 bool Scanner::readNumber(bool signSeen) {
   if (signSeen && atByte('I')) {
     ++cursor_;
@@ -156,23 +159,18 @@ bool Scanner::readNumber(bool signSeen) {
   return true;
 }
 
-// A backslash shields the byte after it; the escape itself is judged when decoding. The quote
-// and the backslashes before it are found with memchr, so each byte is looked at about twice.
-bool Scanner::readString(char quote) {
-  const auto find = [this](char byte, const char* limit) {
-    return static_cast<const char*>(
-        std::memchr(cursor_, byte, static_cast<size_t>(limit - cursor_)));
-  };
-  const char* closing = find(quote, end_);
-  while (closing != nullptr) {
-    const char* backslash = find('\\', closing);
-    if (backslash == nullptr) {
-      cursor_ = closing + 1;
+// A backslash shields the byte after it; the escape itself is judged when decoding.
+bool Scanner::readString(char quote, bool& escaped) {
+  for (;;) {
+    const char* found = findEither(cursor_, end_, quote, '\\');
+    if (found == end_) break;
+    if (*found == quote) {
+      cursor_ = found + 1;
       return true;
     }
-    // The shielded byte lies at or before `closing`, so within the document.
-    cursor_ = backslash + 2;
-    if (cursor_ > closing) closing = find(quote, end_);
+    if (end_ - found < 2) break;  // a backslash as the last byte shields nothing
+    escaped = true;
+    cursor_ = found + 2;
   }
   cursor_ = end_;
   return false;
@@ -211,7 +209,8 @@ bool Scanner::readCStyleComment(bool* hasLineFeed) {
   return false;
 }
 
-// Up to and including the line end (LF, CR, or CR LF), or to the end of the document.
+// Up to and including the line end (LF, CR, or CR LF), or to the end of the
+// document.
 void Scanner::readCppStyleComment() {
   while (cursor_ != end_) {
     const char c = *cursor_++;

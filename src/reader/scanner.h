@@ -1,9 +1,11 @@
-// The token scanner of the reader engine: tokens as pointer pairs, comments and their placement.
+// The token scanner of the reader engine: tokens as pointer pairs, comments and
+// their placement.
 #ifndef GROVE_SRC_READER_SCANNER_H
 #define GROVE_SRC_READER_SCANNER_H
 
 #include <grove/value.h>
 
+#include "reader/byte_runs.h"
 #include "reader/features.h"
 
 namespace Json {
@@ -34,22 +36,26 @@ struct Token {
   TokenType type;
   const char* start;
   const char* end;
+  bool escaped = false;  // a string token whose content holds a backslash
 };
 
-/// Walks a document held by the caller with one cursor. Scanning allocates nothing except the
-/// text of collected comments; nothing here throws except `Value::setComment`.
+/// Walks a document held by the caller with one cursor. Scanning allocates
+/// nothing except the text of collected comments; nothing here throws except
+/// `Value::setComment`.
 class Scanner {
  public:
   Scanner(const OurFeatures& features, const Dialect& dialect)
       : features_(features), dialect_(dialect) {}
 
-  /// Starts on the bytes [begin, end); comments are kept only when `collectComments` is set.
+  /// Starts on the bytes [begin, end); comments are kept only when
+  /// `collectComments` is set.
   void reset(const char* begin, const char* end, bool collectComments);
-  /// Passes over a leading UTF-8 byte-order mark when `skip` is set; offsets then count from
-  /// the byte after it.
+  /// Passes over a leading UTF-8 byte-order mark when `skip` is set; offsets
+  /// then count from the byte after it.
   void skipBom(bool skip);
 
-  /// Skips whitespace and scans one token; false exactly when it is `tokenError`.
+  /// Skips whitespace and scans one token; false exactly when it is
+  /// `tokenError`.
   bool readToken(Token& token);
   /// Reads a token, passing over comment tokens when comments are allowed.
   void skipCommentTokens(Token& token) {
@@ -66,14 +72,23 @@ class Scanner {
     } while (token.type == tokenComment);
   }
   void skipSpaces() {
-    while (cursor_ != end_ && isSpace(*cursor_)) ++cursor_;
+    if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
   }
   /// Whether the byte at the cursor is `byte` (false at the end).
   bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
+  /// Skips whitespace, then consumes the one-byte token `byte` when it is next: the common
+  /// case of a separator or bracket, read without the general token dispatch.
+  bool skipByteToken(char byte) {
+    skipSpaces();
+    if (!atByte(byte)) return false;
+    ++cursor_;
+    return true;
+  }
   /// Gives back the one-byte token just read.
   void unreadByte() { --cursor_; }
 
-  /// Records `value` as the last completed value, the target of same-line comments.
+  /// Records `value` as the last completed value, the target of same-line
+  /// comments.
   void valueCompleted(Value& value) {
     if (!collectComments_) return;
     prevValueEnd_ = cursor_;
@@ -93,7 +108,7 @@ class Scanner {
  private:
   bool match(const char* pattern, int length);
   bool readNumber(bool signSeen);
-  bool readString(char quote);
+  bool readString(char quote, bool& escaped);
   bool readComment();
   bool readCStyleComment(bool* hasLineFeed);
   void readCppStyleComment();
@@ -101,7 +116,6 @@ class Scanner {
   void addComment(const char* begin, const char* end, CommentPlacement placement);
   TokenType scanSigned(bool signSeen, TokenType infinity);
   void attachComments(Value& value, CommentPlacement placement);
-  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
   const OurFeatures& features_;
   const Dialect& dialect_;
@@ -117,7 +131,8 @@ class Scanner {
 
 /// Whether [begin, end) holds a CR or LF byte.
 bool containsNewLine(const char* begin, const char* end);
-/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one LF.
+/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one
+/// LF.
 void appendNormalizedEol(const char* begin, const char* end, String& out);
 
 }  // namespace detail

@@ -1,6 +1,4 @@
 // String tokens to bytes: escapes, \u escapes with surrogate pairs, and UTF-8 encoding.
-#include <cstring>
-
 #include "reader/decoding.h"
 
 namespace Json {
@@ -97,11 +95,6 @@ char simpleEscape(char letter) {
 }
 
 }  // namespace
-
-bool hasEscape(const Token& token) {
-  const size_t length = static_cast<size_t>(token.end - token.start) - 2;
-  return std::memchr(token.start + 1, '\\', length) != nullptr;
-}
 
 bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
   const char* current = token.start + 1;  // past the opening quote

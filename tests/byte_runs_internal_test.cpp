@@ -1,6 +1,7 @@
-// Digit runs found and valued a word at a time, against the byte-by-byte reading: every run
-// length around the word size, every byte that can end a run, and runs ending at the end.
-#include "reader/digits.h"
+// Runs of digits (found and valued) and of whitespace, found a word at a time, against the
+// byte-by-byte reading: every run length around the word size, every byte that can end a run,
+// and runs that end the text.
+#include "reader/byte_runs.h"
 
 #include "test_support.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 using Json::detail::accumulateDigits;
 using Json::detail::skipDigits;
+using Json::detail::skipWhitespace;
 
 struct Naive {
   std::size_t length;
@@ -43,7 +45,7 @@ void expectSameRun(const std::string& text, std::size_t from, const std::string&
   EXPECT_EQ(value, expected) << what;
 }
 
-TEST(DigitsInternal, EveryRunLengthAndEveryEndingByte) {
+TEST(ByteRunsInternal, DigitsOfEveryRunLengthAndEveryEndingByte) {
   for (std::size_t length = 0; length <= 19; ++length) {
     std::string digits;
     for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + (i * 7 + 3) % 10);
@@ -59,6 +61,27 @@ TEST(DigitsInternal, EveryRunLengthAndEveryEndingByte) {
     }
     expectSameRun(digits, 0, std::to_string(length) + " digits, nothing else");
     expectSameRun("-" + digits, 1, std::to_string(length) + " digits after a sign");
+  }
+}
+
+// Whitespace runs mixing all four whitespace bytes, ended by every other byte.
+TEST(ByteRunsInternal, WhitespaceOfEveryRunLengthAndEveryEndingByte) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  for (std::size_t length = 0; length <= 19; ++length) {
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i) run += " \t\n\r "[(i * 3) % 5];
+    for (int byte = 0; byte < 256; ++byte) {
+      const char ending = static_cast<char>(byte);
+      if (isSpace(ending)) continue;
+      for (const std::string& text : {run + ending + "        ", run + ending}) {
+        const std::string copy = text;
+        const char* end = skipWhitespace(copy.data(), copy.data() + copy.size());
+        EXPECT_EQ(static_cast<std::size_t>(end - copy.data()), length)
+            << length << " whitespace bytes, then byte " << byte;
+      }
+    }
+    const std::string copy = run;
+    EXPECT_EQ(skipWhitespace(copy.data(), copy.data() + copy.size()), copy.data() + copy.size());
   }
 }
 

@@ -1,0 +1,145 @@
+// Runs of digits and of whitespace, found (and digits valued) several bytes at a time where
+// the machine allows.
+#ifndef GROVE_SRC_READER_BYTE_RUNS_H
+#define GROVE_SRC_READER_BYTE_RUNS_H
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Json {
+namespace detail {
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// Eight bytes as one word, the first byte lowest.
+inline std::uint64_t loadWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// How many of the word's bytes, from the first, are digits (0 to 8). A byte
+// minus '0' is a digit when below 10; adding 0x76 sets the top bit of every
+// larger byte (and of bytes past 0x7F, which the OR sets anyway). A carry only
+// moves into later bytes, so the first flagged byte is exact.
+inline int leadingDigits(std::uint64_t word) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030u;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+  const std::uint64_t offsets = word ^ kZeros;
+  const std::uint64_t flags = ((offsets + 0x7676767676767676u) | offsets) & kTopBits;
+  return flags == 0 ? 8 : __builtin_ctzll(flags) / 8;
+}
+
+// The value of the first `count` bytes of the word, all digits (1 to 8 of
+// them).
+inline std::uint32_t digitsValue(std::uint64_t word, int count) {
+  // The digits moved to the end, behind zeros, then combined in pairs, fours
+  // and eights.
+  std::uint64_t value = (word - 0x3030303030303030u) << (8 * (8 - count));
+  value = value * 10 + (value >> 8);
+  value = ((value & 0x000000FF000000FFu) * 0x000F424000000064u +
+           ((value >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >>
+          32;
+  return static_cast<std::uint32_t>(value);
+}
+
+constexpr bool kWordRuns = true;
+#else
+constexpr bool kWordRuns = false;
+inline std::uint64_t loadWord(const char*) { return 0; }
+inline int leadingDigits(std::uint64_t) { return 0; }
+inline std::uint32_t digitsValue(std::uint64_t, int) { return 0; }
+#endif
+
+inline bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// The end of the run of whitespace starting at `current`.
+inline const char* skipWhitespace(const char* current, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the lanes equal to one of the four whitespace
+  // bytes.
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  while (end - current >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (others != 0) return current + __builtin_ctz(others);
+    current += 16;
+  }
+#endif
+  while (current != end && isWhitespace(*current)) ++current;
+  return current;
+}
+
+/// The first byte at or after `current` that is `first` or `second`, or `end`.
+inline const char* findEither(const char* current, const char* end, char first, char second) {
+#if defined(__SSE2__)
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i seconds = _mm_set1_epi8(second);
+  while (end - current >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds))));
+    if (hits != 0) return current + __builtin_ctz(hits);
+    current += 16;
+  }
+#endif
+  while (current != end && *current != first && *current != second) ++current;
+  return current;
+}
+
+inline constexpr std::uint32_t kDigitPowers[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+
+/// The end of the run of digits starting at `current`.
+inline const char* skipDigits(const char* current, const char* end) {
+  while (kWordRuns && end - current >= 8) {
+    const int count = leadingDigits(loadWord(current));
+    current += count;
+    if (count < 8) return current;
+  }
+  while (current != end && isDigit(*current)) ++current;
+  return current;
+}
+
+/// Appends the run of digits starting at `current` to `value` (value × 10 +
+/// digit for each, modulo 2^64) and returns the end of the run. The bytes from
+/// `readable` (at or before `current`) to `end` may all be read.
+inline const char* accumulateDigits(const char* readable, const char* current, const char* end,
+                                    std::uint64_t& value) {
+  const auto take = [&value, &current](std::uint64_t word) {
+    const int count = leadingDigits(word);
+    if (count != 0) value = value * kDigitPowers[count] + digitsValue(word, count);
+    current += count;
+    return count;
+  };
+  while (kWordRuns && end - current >= 8) {
+    if (take(loadWord(current)) < 8) return current;
+  }
+  // The last few bytes, read as the end of the word that ends at `end`, behind
+  // zero bytes (which are no digits).
+  const std::ptrdiff_t left = end - current;
+  if (kWordRuns && left != 0 && end - readable >= 8) {
+    take(loadWord(end - 8) >> (8 * (8 - left)));
+    return current;
+  }
+  for (; current != end && isDigit(*current); ++current) {
+    value = value * 10 + static_cast<unsigned>(*current - '0');
+  }
+  return current;
+}
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_READER_BYTE_RUNS_H
