@@ -17,8 +17,9 @@
 // The hook: this executable defines malloc and free, which take precedence over the C
 // library's (and a sanitizer's) for every caller, the library included; operator new and
 // delete go through them too. Nothing of it exists in the shipped library. ThreadSanitizer
-// allocates while it starts, before its own instrumentation may run, so the hook has none.
-#define GROVE_HOOK __attribute__((no_sanitize("thread")))
+// allocates while it starts, before its own instrumentation may run, so the hook has none;
+// and none of it is inlined, so that a tool replacing the allocator (valgrind) replaces all.
+#define GROVE_HOOK __attribute__((no_sanitize("thread"), noinline))
 
 namespace {
 
@@ -79,21 +80,41 @@ extern "C" GROVE_HOOK void free(void* block) noexcept {
   realFree(block);
 }
 
-void* operator new(std::size_t size) {
+GROVE_HOOK void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   return block;
 }
 
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+GROVE_HOOK void* operator new[](std::size_t size) { return operator new(size); }
+GROVE_HOOK void operator delete(void* block) noexcept { std::free(block); }
+GROVE_HOOK void operator delete[](void* block) noexcept { std::free(block); }
+GROVE_HOOK void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+GROVE_HOOK void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 #undef GROVE_HOOK
 
 namespace {
+
+// Whether this executable's malloc is the one called: a tool such as valgrind replaces every
+// malloc of the process with its own, and then nothing can be made to fail.
+bool hookIsActive() {
+  void* (*volatile allocate)(std::size_t) = std::malloc;
+  allocationsUntilFailure = 0;
+  failureHappened = false;
+  void* block = allocate(8);
+  allocationsUntilFailure = -1;
+  const bool active = failureHappened && block == nullptr;
+  std::free(block);
+  return active;
+}
+
+class AllocationFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!hookIsActive()) GTEST_SKIP() << "malloc is replaced by a tool; no failure can be made";
+  }
+};
 
 const char kValueMessage[] =
     "in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer";
@@ -171,7 +192,7 @@ struct Construction {
   std::function<void()> run;
 };
 
-TEST(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
+TEST_F(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
   const Json::Value tree = richTree();
   const Json::Value text("an owned text");
   const std::string bytes(100, 'x');
@@ -195,7 +216,7 @@ TEST(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
   }
 }
 
-TEST(AllocationFailure, FailedCopyAssignmentLeavesTheTargetUnchanged) {
+TEST_F(AllocationFailure, FailedCopyAssignmentLeavesTheTargetUnchanged) {
   const Json::Value source = richTree();
   Json::Value target;
   target["kept"][0] = "old content";
@@ -227,7 +248,7 @@ struct StringCopy {
 
 // A failing string block is reported as its RuntimeError, any other failing allocation as
 // std::bad_alloc; the exact message tells which copy failed.
-TEST(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
+TEST_F(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
   const Json::Value owned("owned text");
   Json::Value object(Json::objectValue);
   object["owned key"] = 1;
@@ -258,7 +279,7 @@ TEST(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
   EXPECT_EQ(runFailing([] { Json::Value value("text"); }, 0).result, Outcome::runtimeError);
 }
 
-TEST(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
+TEST_F(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
   Json::Value object;
   object["a"] = 1;
   Json::Value attempt;
@@ -274,7 +295,7 @@ TEST(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
 // Reading and writing leave nothing behind whatever allocation fails, and raise nothing but
 // std::bad_alloc and the string copies' RuntimeErrors. (A failure inside a standard stream may
 // end as the stream's error state instead, so a run may also complete.)
-TEST(AllocationFailure, ReadersAndWritersPassFailuresOnAndLeakNothing) {
+TEST_F(AllocationFailure, ReadersAndWritersPassFailuresOnAndLeakNothing) {
   const std::string document =
       "// a comment\n{\"name\": \"text \\u00e9\", \"list\": [1, 2.5, -3, true, null],"
       " \"nested\": {\"deep\": [{}, []]}} // after\n";

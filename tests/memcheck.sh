@@ -11,18 +11,22 @@ cmake --build "$build" -j8 >/dev/null
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/grove-memcheck.XXXXXX")
 export logs
-# memcheck TEST: one executable under valgrind; its log is kept only when it fails.
+# memcheck TEST: one executable under valgrind; its log is kept only when it fails. The test
+# executable that defines its own malloc (allocation_failure_test) keeps it: nouserintercepts.
+# valgrind rounds a 64-bit integer converted to float twice, so that one exact test is left out.
 memcheck() {
-  local name log
+  local name log start
   name=$(basename "$1")
   log="$logs/$name.log"
+  start=$SECONDS
   if valgrind --tool=memcheck --quiet --error-exitcode=99 --leak-check=full \
       --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
-      "$1" --gtest_brief=1 >"$log" 2>&1; then
-    echo "ok      $name"
+      --soname-synonyms=somalloc=nouserintercepts \
+      "$1" --gtest_brief=1 --gtest_filter=-FloatingConversions.AsFloat >"$log" 2>&1; then
+    printf 'ok      %4ds  %s\n' $((SECONDS - start)) "$name"
     rm -f "$log"
   else
-    echo "FAILED  $name (log: $log)"
+    printf 'FAILED  %4ds  %s (log: %s)\n' $((SECONDS - start)) "$name" "$log"
   fi
 }
 export -f memcheck
