@@ -5,6 +5,8 @@
 #include <grove/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
@@ -23,6 +25,38 @@ class GROVE_API StaticString {
  private:
   const char* c_str_;
 };
+
+namespace detail {
+
+/// Storage for one member map node of `size` bytes, from a pool of blocks shared by all
+/// threads. Throws std::bad_alloc when there is no memory.
+GROVE_API void* allocateMapNode(std::size_t size);
+/// Gives back storage from `allocateMapNode`; any thread may give back any block.
+GROVE_API void deallocateMapNode(void* node, std::size_t size) noexcept;
+
+/// The allocator of member maps. It holds no state and all of them compare equal, so any map
+/// can take over, copy or release the nodes of any other, in any thread.
+template <typename T>
+struct MemberAllocator {
+  using value_type = T;
+  MemberAllocator() = default;
+  template <typename U>
+  MemberAllocator(const MemberAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(allocateMapNode(count * sizeof(T))); }
+  void deallocate(T* node, std::size_t count) noexcept {
+    deallocateMapNode(node, count * sizeof(T));
+  }
+};
+template <typename T, typename U>
+bool operator==(const MemberAllocator<T>&, const MemberAllocator<U>&) {
+  return true;
+}
+template <typename T, typename U>
+bool operator!=(const MemberAllocator<T>&, const MemberAllocator<U>&) {
+  return false;
+}
+
+}  // namespace detail
 
 class ValueIteratorBase;
 class ValueIterator;
@@ -62,8 +96,21 @@ class GROVE_API Value {
 
     /// Index keys compare by index, text keys bytewise (shorter first on a common prefix).
     /// Throws `LogicError` "assert json failed" for a text key compared with an index key.
-    bool operator<(const CZString& other) const;
-    bool operator==(const CZString& other) const;
+    bool operator<(const CZString& other) const {
+      if (cstr_ == nullptr) return word() < other.word();
+      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
+      const unsigned thisLength = textLength();
+      const unsigned otherLength = other.textLength();
+      const int order =
+          compareText(cstr_, other.cstr_, thisLength < otherLength ? thisLength : otherLength);
+      return order != 0 ? order < 0 : thisLength < otherLength;
+    }
+    bool operator==(const CZString& other) const {
+      if (cstr_ == nullptr) return word() == other.word();
+      if (textLength() != other.textLength()) return false;
+      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
+      return compareText(cstr_, other.cstr_, textLength()) == 0;
+    }
     ArrayIndex index() const;
     const char* data() const;
     unsigned length() const;
@@ -80,10 +127,42 @@ class GROVE_API Value {
       ArrayIndex index_;
       StringStorage storage_;
     };
+
+    // The 32-bit word shared by the index and the policy/length bit fields, read without
+    // assuming which of them was stored.
+    std::uint32_t word() const {
+      std::uint32_t word;
+      std::memcpy(&word, &index_, sizeof word);
+      return word;
+    }
+    unsigned textLength() const {
+      StringStorage storage;
+      std::memcpy(&storage, &index_, sizeof storage);
+      return storage.length_;
+    }
+    // memcmp's order over `count` bytes, eight at a time while they last: keys are short, and
+    // this keeps every lookup's comparisons free of calls.
+    static int compareText(const char* left, const char* right, unsigned count) {
+      unsigned at = 0;
+      for (; count - at >= 8; at += 8) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, left + at, sizeof a);
+        std::memcpy(&b, right + at, sizeof b);
+        if (a != b) break;
+      }
+      for (; at != count; ++at) {
+        const unsigned char a = static_cast<unsigned char>(left[at]);
+        const unsigned char b = static_cast<unsigned char>(right[at]);
+        if (a != b) return a < b ? -1 : 1;
+      }
+      return 0;
+    }
   };
 
   /// The ordered map shared by arrays (index keys) and objects (text keys).
-  using ObjectValues = std::map<CZString, Value>;
+  using ObjectValues = std::map<CZString, Value, std::less<CZString>,
+                                detail::MemberAllocator<std::pair<const CZString, Value>>>;
   using MemberMap = ObjectValues;
   using Members = std::vector<String>;
   using iterator = ValueIterator;
@@ -163,13 +242,20 @@ class GROVE_API Value {
   /// Exchanges payload, kind, comments and offsets. Never throws.
   void swap(Value& other) noexcept;
   /// Exchanges payload and kind only; each value keeps its comments and offsets.
-  void swapPayload(Value& other) noexcept;
+  void swapPayload(Value& other) noexcept {
+    const ValueHolder payload = value_;
+    value_ = other.value_;
+    other.value_ = payload;
+    const Bits bits = bits_;
+    bits_ = other.bits_;
+    other.bits_ = bits;
+  }
   /// Deep copy of payload, comments and offsets into this value.
   void copy(const Value& other);
   /// Deep copy of kind and payload only; comments and offsets stay.
   void copyPayload(const Value& other);
 
-  ValueType type() const;
+  ValueType type() const { return static_cast<ValueType>(bits_.value_type_); }
 
   // ---- ordering and equality (comments and offsets never take part) ----
 
@@ -209,8 +295,8 @@ class GROVE_API Value {
   /// convertible to bool." for strings, arrays and objects.
   bool asBool() const;
 
-  bool isNull() const;
-  bool isBool() const;
+  bool isNull() const { return type() == nullValue; }
+  bool isBool() const { return type() == boolValue; }
   bool isInt() const;
   bool isInt64() const;
   bool isUInt() const;
@@ -218,9 +304,9 @@ class GROVE_API Value {
   bool isIntegral() const;
   bool isDouble() const;
   bool isNumeric() const;
-  bool isString() const;
-  bool isArray() const;
-  bool isObject() const;
+  bool isString() const { return type() == stringValue; }
+  bool isArray() const { return type() == arrayValue; }
+  bool isObject() const { return type() == objectValue; }
 
   /// Whether the `as` conversion to `other`'s kind would succeed.
   bool isConvertibleTo(ValueType other) const;
@@ -339,10 +425,10 @@ class GROVE_API Value {
   iterator end();
 
   /// Byte offsets of the value's text in the parsed document (0 when not set).
-  void setOffsetStart(ptrdiff_t start);
-  void setOffsetLimit(ptrdiff_t limit);
-  ptrdiff_t getOffsetStart() const;
-  ptrdiff_t getOffsetLimit() const;
+  void setOffsetStart(ptrdiff_t start) { start_ = start; }
+  void setOffsetLimit(ptrdiff_t limit) { limit_ = limit; }
+  ptrdiff_t getOffsetStart() const { return start_; }
+  ptrdiff_t getOffsetLimit() const { return limit_; }
 
   // ---- internal steps, exported for the readers ----
 
@@ -366,7 +452,7 @@ class GROVE_API Value {
     ObjectValues* map_;
   } value_;
 
-  struct {
+  struct Bits {
     unsigned char value_type_;
     unsigned char allocated_ : 1;
   } bits_;
@@ -375,6 +461,13 @@ class GROVE_API Value {
   ptrdiff_t start_;
   ptrdiff_t limit_;
 
+  // What every constructor starts from, the comments being empty already.
+  void initKind(ValueType type, bool allocated = false) {
+    setType(type);
+    setIsAllocated(allocated);
+    start_ = 0;
+    limit_ = 0;
+  }
   void setType(ValueType v) { bits_.value_type_ = static_cast<unsigned char>(v); }
   bool isAllocated() const { return bits_.allocated_; }
   void setIsAllocated(bool allocated) { bits_.allocated_ = allocated ? 1 : 0; }

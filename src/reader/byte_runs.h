@@ -23,10 +23,9 @@ inline std::uint64_t loadWord(const char* bytes) {
   return word;
 }
 
-// How many of the word's bytes, from the first, are digits (0 to 8). A byte
-// minus '0' is a digit when below 10; adding 0x76 sets the top bit of every
-// larger byte (and of bytes past 0x7F, which the OR sets anyway). A carry only
-// moves into later bytes, so the first flagged byte is exact.
+// How many of the word's bytes, from the first, are digits (0 to 8). A byte minus '0' is a digit
+// when below 10; adding 0x76 sets the top bit of every larger byte (and of bytes past 0x7F, which
+// the OR sets anyway). A carry only moves into later bytes, so the first flagged byte is exact.
 inline int leadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kZeros = 0x3030303030303030u;
   constexpr std::uint64_t kTopBits = 0x8080808080808080u;
@@ -35,11 +34,9 @@ inline int leadingDigits(std::uint64_t word) {
   return flags == 0 ? 8 : __builtin_ctzll(flags) / 8;
 }
 
-// The value of the first `count` bytes of the word, all digits (1 to 8 of
-// them).
+// The value of the first `count` bytes of the word, all digits (1 to 8 of them).
 inline std::uint32_t digitsValue(std::uint64_t word, int count) {
-  // The digits moved to the end, behind zeros, then combined in pairs, fours
-  // and eights.
+  // The digits moved to the end, behind zeros, then combined in pairs, fours and eights.
   std::uint64_t value = (word - 0x3030303030303030u) << (8 * (8 - count));
   value = value * 10 + (value >> 8);
   value = ((value & 0x000000FF000000FFu) * 0x000F424000000064u +
@@ -61,8 +58,7 @@ inline bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || 
 /// The end of the run of whitespace starting at `current`.
 inline const char* skipWhitespace(const char* current, const char* end) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: the lanes equal to one of the four whitespace
-  // bytes.
+  // Sixteen bytes at a time: the lanes equal to one of the four whitespace bytes.
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lineFeed = _mm_set1_epi8('\n');

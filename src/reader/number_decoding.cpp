@@ -13,10 +13,9 @@ namespace Json {
 namespace detail {
 namespace {
 
-// For number text whose magnitude does not fit a double: whether it is too
-// large rather than too small. Such a magnitude lies hundreds of decades away
-// from 1, so comparing the decimal exponent of the leading non-zero digit with
-// 0 decides.
+// For number text whose magnitude does not fit a double: whether it is too large rather than too
+// small. Such a magnitude lies hundreds of decades away from 1, so comparing the decimal exponent
+// of the leading non-zero digit with 0 decides.
 bool isTooLarge(const char* current, const char* end) {
   if (current != end && *current == '-') ++current;
   long long decades = 0;  // the value lies in [10^(decades-1), 10^decades) before the exponent
@@ -66,6 +65,21 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
   return true;
 }
 
+// Stores an integer of the given sign and magnitude (at most 2^63 when negative): negative ones,
+// and others up to `largestIntValue`, as `intValue`, larger ones as `uintValue`.
+void storeInteger(bool negative, LargestUInt magnitude, LargestUInt largestIntValue,
+                  Value& decoded) {
+  if (negative) {
+    // Split so that a magnitude of 2^63 yields the minimum without overflowing.
+    Value(-static_cast<LargestInt>(magnitude / 10) * 10 - static_cast<LargestInt>(magnitude % 10))
+        .swapPayload(decoded);
+  } else if (magnitude <= largestIntValue) {
+    Value(static_cast<LargestInt>(magnitude)).swapPayload(decoded);
+  } else {
+    Value(magnitude).swapPayload(decoded);
+  }
+}
+
 // The general integer path: digits accumulated while the magnitude fits the
 // sign's range; any other text, or a magnitude beyond it, is read as a double.
 bool decodeInteger(const Token& token, Value& decoded, LargestUInt largestIntValue,
@@ -74,8 +88,7 @@ bool decodeInteger(const Token& token, Value& decoded, LargestUInt largestIntVal
   const char* end = token.end;
   const bool negative = current != end && *current == '-';
   if (negative) ++current;
-  // Beyond the threshold one more digit would pass the largest magnitude of the
-  // sign.
+  // Beyond the threshold one more digit would pass the largest magnitude of the sign.
   const LargestUInt threshold = negative ? 922337203685477580u : 1844674407370955161u;
   const unsigned lastDigitLimit = negative ? 8 : 5;
   LargestUInt accumulator = 0;
@@ -88,16 +101,7 @@ bool decodeInteger(const Token& token, Value& decoded, LargestUInt largestIntVal
     }
     accumulator = accumulator * 10 + digit;
   }
-  if (negative) {
-    // Split so that a magnitude of 2^63 yields the minimum without overflowing.
-    Value(-static_cast<LargestInt>(accumulator / 10) * 10 -
-          static_cast<LargestInt>(accumulator % 10))
-        .swapPayload(decoded);
-  } else if (accumulator <= largestIntValue) {
-    Value(static_cast<LargestInt>(accumulator)).swapPayload(decoded);
-  } else {
-    Value(accumulator).swapPayload(decoded);
-  }
+  storeInteger(negative, accumulator, largestIntValue, decoded);
   return true;
 }
 
@@ -109,10 +113,9 @@ struct Decimal {
   bool integral;  // digits only: no fraction, no exponent
 };
 
-// Reads a complete number of the form -? digits (. digits)? ([eE] [+-]?
-// digits)? with at least one mantissa digit, at most 19 significant ones (so
-// that the significand fits 64 bits) and an exponent of at most 4 digits; false
-// for anything else, which the general paths read or judge.
+// Reads a complete number of the form -? digits (. digits)? ([eE] [+-]? digits)? with at least one
+// mantissa digit, at most 19 significant ones (so that the significand fits 64 bits) and an
+// exponent of at most 4 digits; false for anything else, which the general paths read or judge.
 bool readDecimal(const char* current, const char* end, Decimal& decimal) {
   constexpr std::ptrdiff_t kMaxDigits = 19;
   const char* const begin = current;
@@ -213,10 +216,9 @@ double roundToDouble(Wide whole, bool inexact, int binaryExponent, bool negative
   return value;
 }
 
-// The correctly rounded double of a decimal whose exponent is at most 27 in
-// magnitude, computed exactly: significand × 5^e × 2^e, or for a negative
-// exponent the quotient of the significand (moved to the top of 128 bits) by
-// 5^-e, whose remainder tells whether it was exact.
+// The correctly rounded double of a decimal whose exponent is at most 27 in magnitude, computed
+// exactly: significand × 5^e × 2^e, or for a negative exponent the quotient of the significand
+// (moved to the top of 128 bits) by 5^-e, whose remainder tells whether it was exact.
 bool nearestDouble(const Decimal& decimal, double& value) {
   if (decimal.significand == 0) {
     value = decimal.negative ? -0.0 : 0.0;
@@ -237,24 +239,6 @@ bool nearestDouble(const Decimal& decimal, double& value) {
   return true;
 }
 
-// A decimal of integer syntax stored as the integer path would store it; false
-// for a negative magnitude beyond 2^63, which that path reads as a double.
-bool storeInteger(const Decimal& decimal, LargestUInt largestIntValue, Value& decoded) {
-  constexpr LargestUInt kMinimumMagnitude = LargestUInt(1) << 63;
-  const LargestUInt magnitude = decimal.significand;
-  if (decimal.negative) {
-    if (magnitude > kMinimumMagnitude) return false;
-    Value(magnitude == kMinimumMagnitude ? std::numeric_limits<LargestInt>::min()
-                                         : -static_cast<LargestInt>(magnitude))
-        .swapPayload(decoded);
-  } else if (magnitude <= largestIntValue) {
-    Value(static_cast<LargestInt>(magnitude)).swapPayload(decoded);
-  } else {
-    Value(magnitude).swapPayload(decoded);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
@@ -263,7 +247,11 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   if (!readDecimal(token.start, token.end, decimal)) {
     return decodeInteger(token, decoded, largestIntValue, errors);
   }
-  if (decimal.integral && storeInteger(decimal, largestIntValue, decoded)) return true;
+  // Negative magnitudes beyond 2^63 are doubles, as on the integer path.
+  if (decimal.integral && (!decimal.negative || decimal.significand <= LargestUInt(1) << 63)) {
+    storeInteger(decimal.negative, decimal.significand, largestIntValue, decoded);
+    return true;
+  }
   double value = 0.0;
   if (!nearestDouble(decimal, value)) return decodeDouble(token, decoded, errors);
   Value(value).swapPayload(decoded);

@@ -1,5 +1,4 @@
-// The token scanner: whitespace, literals, numbers, strings, comments and the
-// byte-order mark.
+// The token scanner: whitespace, literals, numbers, strings, comments and the byte-order mark.
 #include "reader/scanner.h"
 
 #include <cstring>
@@ -127,8 +126,7 @@ bool Scanner::readToken(Token& token) {
   return type != tokenError;
 }
 
-// After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity
-// literal.
+// After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
 TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
   if (readNumber(signSeen)) return tokenNumber;
   return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
@@ -141,9 +139,8 @@ bool Scanner::match(const char* pattern, int length) {
   return true;
 }
 
-// Consumes digits, an optional fraction and an optional exponent, each run
-// possibly empty; false (with the 'I' consumed) when `signSeen` and an 'I'
-// follows the sign.
+// Consumes digits, an optional fraction and an optional exponent, each run possibly empty; false
+// (with the 'I' consumed) when `signSeen` and an 'I' follows the sign.
 bool Scanner::readNumber(bool signSeen) {
   if (signSeen && atByte('I')) {
     ++cursor_;
@@ -209,8 +206,7 @@ bool Scanner::readCStyleComment(bool* hasLineFeed) {
   return false;
 }
 
-// Up to and including the line end (LF, CR, or CR LF), or to the end of the
-// document.
+// Up to and including the line end (LF, CR, or CR LF), or to the end of the document.
 void Scanner::readCppStyleComment() {
   while (cursor_ != end_) {
     const char c = *cursor_++;

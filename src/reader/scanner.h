@@ -1,5 +1,4 @@
-// The token scanner of the reader engine: tokens as pointer pairs, comments and
-// their placement.
+// The token scanner of the reader engine: tokens as pointer pairs, comments and their placement.
 #ifndef GROVE_SRC_READER_SCANNER_H
 #define GROVE_SRC_READER_SCANNER_H
 
@@ -39,23 +38,20 @@ struct Token {
   bool escaped = false;  // a string token whose content holds a backslash
 };
 
-/// Walks a document held by the caller with one cursor. Scanning allocates
-/// nothing except the text of collected comments; nothing here throws except
-/// `Value::setComment`.
+/// Walks a document held by the caller with one cursor. Scanning allocates nothing except the text
+/// of collected comments; nothing here throws except `Value::setComment`.
 class Scanner {
  public:
   Scanner(const OurFeatures& features, const Dialect& dialect)
       : features_(features), dialect_(dialect) {}
 
-  /// Starts on the bytes [begin, end); comments are kept only when
-  /// `collectComments` is set.
+  /// Starts on the bytes [begin, end); comments are kept only when `collectComments` is set.
   void reset(const char* begin, const char* end, bool collectComments);
   /// Passes over a leading UTF-8 byte-order mark when `skip` is set; offsets
   /// then count from the byte after it.
   void skipBom(bool skip);
 
-  /// Skips whitespace and scans one token; false exactly when it is
-  /// `tokenError`.
+  /// Skips whitespace and scans one token; false exactly when it is `tokenError`.
   bool readToken(Token& token);
   /// Reads a token, passing over comment tokens when comments are allowed.
   void skipCommentTokens(Token& token) {
@@ -87,8 +83,7 @@ class Scanner {
   /// Gives back the one-byte token just read.
   void unreadByte() { --cursor_; }
 
-  /// Records `value` as the last completed value, the target of same-line
-  /// comments.
+  /// Records `value` as the last completed value, the target of same-line comments.
   void valueCompleted(Value& value) {
     if (!collectComments_) return;
     prevValueEnd_ = cursor_;
@@ -131,8 +126,7 @@ class Scanner {
 
 /// Whether [begin, end) holds a CR or LF byte.
 bool containsNewLine(const char* begin, const char* end);
-/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one
-/// LF.
+/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one LF.
 void appendNormalizedEol(const char* begin, const char* end, String& out);
 
 }  // namespace detail

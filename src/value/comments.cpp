@@ -72,12 +72,4 @@ bool Value::hasComment(CommentPlacement placement) const { return comments_.has(
 
 String Value::getComment(CommentPlacement placement) const { return comments_.get(placement); }
 
-void Value::setOffsetStart(ptrdiff_t start) { start_ = start; }
-
-void Value::setOffsetLimit(ptrdiff_t limit) { limit_ = limit; }
-
-ptrdiff_t Value::getOffsetStart() const { return start_; }
-
-ptrdiff_t Value::getOffsetLimit() const { return limit_; }
-
 }  // namespace Json

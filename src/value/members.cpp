@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace Json {
@@ -34,12 +35,21 @@ char* duplicateStringValue(const char* text, unsigned length) {
   return copy;
 }
 
+// A null member under a copy of `key`, built in place in its node at the position `hint`.
+Value& createMember(Value::ObjectValues& members, Value::ObjectValues::iterator hint,
+                    const Value::CZString& key) {
+  return members
+      .emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(key),
+                    std::forward_as_tuple(nullValue))
+      ->second;
+}
+
 // Finds the member under `key` or creates it as null, with a copy of the key (owned or borrowed
 // by the key's policy) inserted at the position the lookup found.
 Value& findOrCreate(Value::ObjectValues& members, const Value::CZString& key) {
   auto it = members.lower_bound(key);
   if (it != members.end() && it->first == key) return it->second;
-  return members.emplace_hint(it, key, Value(nullValue))->second;
+  return createMember(members, it, key);
 }
 
 }  // namespace
@@ -112,24 +122,6 @@ void Value::CZString::swap(CZString& other) noexcept {
   other.index_ = word;
 }
 
-bool Value::CZString::operator<(const CZString& other) const {
-  if (cstr_ == nullptr) return index_ < wordAs<ArrayIndex>(other.index_);
-  if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-  const unsigned thisLength = storage_.length_;
-  const unsigned otherLength = other.storage_.length_;
-  const unsigned common = thisLength < otherLength ? thisLength : otherLength;
-  const int order = common == 0 ? 0 : std::memcmp(cstr_, other.cstr_, common);
-  if (order != 0) return order < 0;
-  return thisLength < otherLength;
-}
-
-bool Value::CZString::operator==(const CZString& other) const {
-  if (cstr_ == nullptr) return index_ == wordAs<ArrayIndex>(other.index_);
-  if (storage_.length_ != wordAs<StringStorage>(other.index_).length_) return false;
-  if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-  return storage_.length_ == 0 || std::memcmp(cstr_, other.cstr_, storage_.length_) == 0;
-}
-
 ArrayIndex Value::CZString::index() const { return index_; }
 
 const char* Value::CZString::data() const { return cstr_; }
@@ -192,7 +184,13 @@ Value& Value::operator[](ArrayIndex index) {
   if (index == maxUInt)
     throwLogicError("in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
   if (type() == nullValue) *this = Value(arrayValue);
-  return findOrCreate(*value_.map_, CZString(index));
+  // An index past the last one, as when an array is filled in order, goes at the end without
+  // a search.
+  ObjectValues& members = *value_.map_;
+  if (members.empty() || members.rbegin()->first.index() < index) {
+    return createMember(members, members.end(), CZString(index));
+  }
+  return findOrCreate(members, CZString(index));
 }
 
 Value& Value::operator[](int index) {

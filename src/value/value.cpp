@@ -55,7 +55,7 @@ const Value& Value::null = Value::nullSingleton();
 const Value& Value::nullRef = Value::nullSingleton();
 
 Value::Value(ValueType type) {
-  initBasic(type);
+  initKind(type);
   switch (type) {
     case nullValue:
     case intValue:
@@ -80,54 +80,54 @@ Value::Value(ValueType type) {
 }
 
 Value::Value(Int value) {
-  initBasic(intValue);
+  initKind(intValue);
   value_.int_ = value;
 }
 
 Value::Value(UInt value) {
-  initBasic(uintValue);
+  initKind(uintValue);
   value_.uint_ = value;
 }
 
 Value::Value(Int64 value) {
-  initBasic(intValue);
+  initKind(intValue);
   value_.int_ = value;
 }
 
 Value::Value(UInt64 value) {
-  initBasic(uintValue);
+  initKind(uintValue);
   value_.uint_ = value;
 }
 
 Value::Value(double value) {
-  initBasic(doubleValue);
+  initKind(doubleValue);
   value_.real_ = value;
 }
 
 Value::Value(bool value) {
-  initBasic(boolValue);
+  initKind(boolValue);
   value_.uint_ = 0;
   value_.bool_ = value;
 }
 
 Value::Value(const char* value) {
-  initBasic(stringValue, true);
+  initKind(stringValue, true);
   if (value == nullptr) throwLogicError("Null Value Passed to Value Constructor");
   value_.string_ = duplicateAndPrefixStringValue(value, std::strlen(value));
 }
 
 Value::Value(const char* begin, const char* end) {
-  initBasic(stringValue, true);
+  initKind(stringValue, true);
   value_.string_ = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
 }
 
 Value::Value(const StaticString& value) {
-  initBasic(stringValue);
+  initKind(stringValue);
   value_.string_ = const_cast<char*>(value.c_str());
 }
 
 Value::Value(const String& value) {
-  initBasic(stringValue, true);
+  initKind(stringValue, true);
   value_.string_ = duplicateAndPrefixStringValue(value.data(), value.size());
 }
 
@@ -161,11 +161,6 @@ Value& Value::operator=(Value&& other) noexcept {
   return *this;
 }
 
-void Value::swapPayload(Value& other) noexcept {
-  std::swap(value_, other.value_);
-  std::swap(bits_, other.bits_);
-}
-
 void Value::swap(Value& other) noexcept {
   swapPayload(other);
   std::swap(comments_, other.comments_);
@@ -181,18 +176,6 @@ void Value::copyPayload(const Value& other) {
 }
 
 void Value::copy(const Value& other) { Value(other).swap(*this); }
-
-ValueType Value::type() const { return static_cast<ValueType>(bits_.value_type_); }
-
-bool Value::isNull() const { return type() == nullValue; }
-
-bool Value::isBool() const { return type() == boolValue; }
-
-bool Value::isString() const { return type() == stringValue; }
-
-bool Value::isArray() const { return type() == arrayValue; }
-
-bool Value::isObject() const { return type() == objectValue; }
 
 void Value::initBasic(ValueType type, bool allocated) {
   setType(type);

@@ -6,6 +6,7 @@
 #include "writer/value_walk.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Json {
 namespace {
@@ -15,42 +16,43 @@ class CompactText {
   CompactText(detail::TextSink& out, const detail::ScalarStyle& scalars, const char* colon)
       : out_(out), scalars_(scalars), colon_(colon), colonLength_(std::strlen(colon)) {}
 
-  void writeValue(const Value& value) { detail::writeByKind(*this, value); }
+  void writeDocument(const Value& root) { detail::walkTree(*this, root, frames_); }
 
-  // The steps of `writeByKind`.
+  // The steps of `walkTree`.
   void writeScalar(const Value& value, ValueType kind) {
     detail::writeScalar(out_, value, kind, scalars_);
   }
 
-  void writeArray(const Value& array) {
-    out_.put('[');
-    for (detail::ElementCursor elements(array); elements.more();) {
-      writeValue(elements.next());
-      if (elements.more()) out_.put(',');
-    }
-    out_.put(']');
+  bool open(const Value&, const detail::ChildCursor& children) {
+    const bool object = children.isObject();
+    out_.put(object ? '{' : '[');
+    if (children.more()) return true;
+    out_.put(object ? '}' : ']');
+    return false;
   }
 
-  void writeObject(const Value& object) {
-    out_.put('{');
-    const Value::const_iterator begin = object.begin();
-    const Value::const_iterator end = object.end();
-    for (Value::const_iterator it = begin; it != end; ++it) {
-      if (it != begin) out_.put(',');
+  const Value* enterChild(detail::ChildCursor& parent) {
+    if (parent.isObject()) {
       const char* keyEnd = nullptr;
-      const char* key = it.memberName(&keyEnd);
+      const char* key = parent.nextKey(&keyEnd);
       detail::writeQuotedKey(out_, key, static_cast<std::size_t>(keyEnd - key), false, false);
       out_.put(colon_, colonLength_);
-      writeValue(*it);
     }
-    out_.put('}');
+    return &parent.next();
   }
+
+  void leaveChild(const detail::ChildCursor& parent) {
+    if (parent.more()) out_.put(',');
+  }
+
+  void close(const detail::ChildCursor& container) { out_.put(container.isObject() ? '}' : ']'); }
 
  private:
   detail::TextSink& out_;
   const detail::ScalarStyle& scalars_;
   const char* colon_;
   std::size_t colonLength_;
+  std::vector<detail::ChildCursor> frames_;
 };
 
 }  // namespace
@@ -71,7 +73,7 @@ String FastWriter::write(const Value& root) {
   String document;
   {
     detail::TextSink sink(document, nullptr);
-    CompactText(sink, scalars, yamlCompatible_ ? ": " : ":").writeValue(root);
+    CompactText(sink, scalars, yamlCompatible_ ? ": " : ":").writeDocument(root);
     if (!endingLineFeedOmitted_) sink.put('\n');
   }
   return document;

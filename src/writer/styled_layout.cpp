@@ -100,13 +100,13 @@ class StyledLayout {
     writeCommentBefore(root);
     if (!lineIndented()) breakLine();
     lineIndented_ = true;
-    writeValue(root);
+    walkTree(*this, root, frames_);
     writeCommentsAfter(root);
     put(style_.endingText);
     sink_.flush();
   }
 
-  // The steps of `writeByKind`.
+  // The steps of `walkTree`.
   void writeScalar(const Value& value, ValueType kind) {
     if (collecting_) {
       writeScalarTo(childTexts_.open(), value, kind);
@@ -120,41 +120,75 @@ class StyledLayout {
     }
   }
 
-  void writeObject(const Value& object) {
-    Value::const_iterator it = object.begin();
-    const Value::const_iterator end = object.end();
-    if (it == end) {
-      pushText("{}");
-      return;
+  // An empty container and a one-line array are written whole; a multi-line container is
+  // opened for its children to be walked.
+  bool open(const Value& container, const ChildCursor& children) {
+    const bool object = children.isObject();
+    if (!children.more()) {
+      pushText(object ? "{}" : "[]");
+      return false;
     }
-    writeWithIndent("{", 1);
+    if (!object && !style_.arraysAlwaysMultiline && !isMultilineArray(container)) {
+      writeOneLineArray();
+      return false;
+    }
+    writeWithIndent(object ? "{" : "[", 1);
     indent();
-    while (it != end) {
-      const Value& child = *it;
-      writeCommentBefore(child);
-      writeKey(it);
-      put(style_.colonText);
-      writeValue(child);
-      if (++it != end) put(',');
-      writeCommentsAfter(child);
-    }
-    unindent();
-    writeWithIndent("}", 1);
+    // Only a measured array has texts here, one per element, all scalars or empty containers:
+    // nothing renders another array while they are in use.
+    measured_ = !childTexts_.empty();
+    measuredIndex_ = 0;
+    return true;
   }
 
-  void writeArray(const Value& array) {
-    ElementCursor elements(array);
-    if (!elements.more()) {
-      pushText("[]");
-    } else if (style_.arraysAlwaysMultiline || isMultilineArray(array)) {
-      writeMultilineArray(elements);
-    } else {
-      writeOneLineArray();
+  const Value* enterChild(ChildCursor& parent) {
+    if (parent.isObject()) {
+      const char* keyEnd = nullptr;
+      const char* key = parent.nextKey(&keyEnd);
+      const Value& child = parent.next();
+      writeCommentBefore(child);
+      writeKey(key, keyEnd);
+      put(style_.colonText);
+      return &child;
     }
+    const Value& child = parent.next();
+    writeCommentBefore(child);
+    if (measured_) {
+      // The texts measured for this array, one per element; none of them is a container to
+      // walk, so they stay in place until the array closes.
+      writeWithIndent(childTexts_.data(measuredIndex_), childTexts_.length(measuredIndex_));
+      ++measuredIndex_;
+      return nullptr;
+    }
+    if (!lineIndented()) breakLine();
+    lineIndented_ = true;
+    return &child;
+  }
+
+  void leaveChild(const ChildCursor& parent) {
+    lineIndented_ = false;
+    if (parent.more()) put(',');
+    writeCommentsAfter(parent.child());
+  }
+
+  void close(const ChildCursor& container) {
+    unindent();
+    writeWithIndent(container.isObject() ? "}" : "]", 1);
+    measured_ = false;
   }
 
  private:
-  void writeValue(const Value& value) { writeByKind(*this, value); }
+  // An element of an array being measured: a scalar or an empty container.
+  void writeMeasured(const Value& element) {
+    const ValueType kind = element.type();
+    if (kind == arrayValue) {
+      pushText("[]");
+    } else if (kind == objectValue) {
+      pushText("{}");
+    } else {
+      writeScalar(element, kind);
+    }
+  }
 
   void writeScalarTo(String& text, const Value& value, ValueType kind) {
     TextSink textSink(text, nullptr);
@@ -171,9 +205,7 @@ class StyledLayout {
     }
   }
 
-  void writeKey(const Value::const_iterator& member) {
-    const char* keyEnd = nullptr;
-    const char* key = member.memberName(&keyEnd);
+  void writeKey(const char* key, const char* keyEnd) {
     if (!lineIndented()) breakLine();
     guardLine('"');
     writeQuotedKey(sink_, key, static_cast<std::size_t>(keyEnd - key), style_.keysEndAtNul,
@@ -182,13 +214,14 @@ class StyledLayout {
   }
 
   // Decides the layout of a non-empty array. Long arrays and arrays holding a non-empty
-  // container are decided without rendering anything; otherwise each element is rendered once
-  // into `childTexts_`, and those texts are what gets written, on one line or on several.
+  // container are decided without rendering anything; otherwise each element, a scalar or an
+  // empty container, is rendered once into `childTexts_`, and those texts are what gets
+  // written, on one line or on several. So measuring never goes deeper than one level.
   bool isMultilineArray(const Value& array) {
     childTexts_.clear();
     const ArrayIndex size = array.size();
     if (std::uint64_t{size} * 3 >= kRightMargin) return true;
-    for (ElementCursor scan(array); scan.more();) {
+    for (ChildCursor scan(array, false); scan.more();) {
       const Value& element = scan.next();
       if ((element.isArray() || element.isObject()) && !element.empty()) return true;
     }
@@ -196,42 +229,15 @@ class StyledLayout {
     collecting_ = true;
     bool commented = false;
     std::size_t lineLength = 2 * (std::size_t{size} + 1);
-    ElementCursor elements(array);
+    ChildCursor elements(array, false);
     for (std::size_t i = 0; elements.more(); ++i) {
       const Value& element = elements.next();
       commented = hasCommentForValue(element) || commented;
-      writeValue(element);
+      writeMeasured(element);
       lineLength += childTexts_.length(i);
     }
     collecting_ = false;
     return commented || lineLength >= kRightMargin;
-  }
-
-  // `elements` is at the first of at least one element.
-  void writeMultilineArray(ElementCursor& elements) {
-    writeWithIndent("[", 1);
-    indent();
-    // Only a measured array has texts here, one per element, all scalars or empty containers:
-    // nothing below renders another array while they are in use.
-    const bool measured = !childTexts_.empty();
-    for (std::size_t i = 0;; ++i) {
-      const Value& child = elements.next();
-      writeCommentBefore(child);
-      if (measured) {
-        writeWithIndent(childTexts_.data(i), childTexts_.length(i));
-      } else {
-        if (!lineIndented()) breakLine();
-        lineIndented_ = true;
-        writeValue(child);
-        lineIndented_ = false;
-      }
-      const bool more = elements.more();
-      if (more) put(',');
-      writeCommentsAfter(child);
-      if (!more) break;
-    }
-    unindent();
-    writeWithIndent("]", 1);
   }
 
   void writeOneLineArray() {
@@ -355,8 +361,11 @@ class StyledLayout {
   TextSink& sink_;
   LineStart lineStart_;
   ChildTexts childTexts_;
+  std::vector<ChildCursor> frames_;
   std::size_t commentEnd_ = kNoPosition;
+  std::size_t measuredIndex_ = 0;
   bool collecting_ = false;
+  bool measured_ = false;
   bool lineIndented_ = true;
   bool lineCommentOpen_ = false;
 };

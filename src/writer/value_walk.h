@@ -1,54 +1,94 @@
-// What the writers share to walk a tree: dispatch by kind, and array elements in index order.
+// What the writers share to walk a tree: the children of a container in order, and a walk
+// that keeps its open containers on the heap, so that depth costs no native stack.
 #ifndef GROVE_WRITER_VALUE_WALK_H
 #define GROVE_WRITER_VALUE_WALK_H
 
 #include <grove/value.h>
 
+#include <vector>
+
 namespace Json {
 namespace detail {
 
-/// Hands `value` to `writer.writeArray`, `writer.writeObject` or, for every other kind,
-/// `writer.writeScalar` with the kind.
-template <class TreeWriter>
-void writeByKind(TreeWriter& writer, const Value& value) {
-  const ValueType kind = value.type();
-  switch (kind) {
-    case arrayValue:
-      writer.writeArray(value);
-      break;
-    case objectValue:
-      writer.writeObject(value);
-      break;
-    default:
-      writer.writeScalar(value, kind);
-      break;
-  }
-}
-
-/// Yields the elements of an array in index order: the stored members, and the shared null
-/// value for each index the sparse array does not hold. The size of an array is its largest
-/// index plus one, so missing indexes lie only before stored ones, and the walk ends with the
-/// last stored member.
-class ElementCursor {
+/// Yields the children of an array or object in order. Arrays give their elements in index
+/// order: the stored members, and the shared null value for each index the sparse array does
+/// not hold. The size of an array is its largest index plus one, so missing indexes lie only
+/// before stored ones, and the walk ends with the last stored member.
+class ChildCursor {
  public:
-  explicit ElementCursor(const Value& array) : current_(array.begin()), end_(array.end()) {}
+  /// `object` tells whether `container` is an object rather than an array.
+  ChildCursor(const Value& container, bool object)
+      : current_(container.begin()), end_(container.end()), object_(object) {}
 
-  /// Whether an element remains.
+  bool isObject() const { return object_; }
+
+  /// Whether a child remains.
   bool more() const { return current_ != end_; }
 
-  /// The next element; call only while `more()`.
+  /// The key of the next member, [result, *keyEnd); objects only, while `more()`.
+  const char* nextKey(const char** keyEnd) const { return current_.memberName(keyEnd); }
+
+  /// Moves to the next child and returns it; call only while `more()`.
   const Value& next() {
-    if (current_.index() != index_++) return Value::nullSingleton();
-    const Value& element = *current_;
-    ++current_;
-    return element;
+    if (!object_ && current_.index() != index_++) {
+      child_ = &Value::nullSingleton();
+    } else {
+      child_ = &*current_;
+      ++current_;
+    }
+    return *child_;
   }
+
+  /// The child last returned by `next`.
+  const Value& child() const { return *child_; }
 
  private:
   Value::const_iterator current_;
   Value::const_iterator end_;
+  const Value* child_ = nullptr;
   ArrayIndex index_ = 0;
+  bool object_;
 };
+
+/// Writes the tree under `root` through `visitor`, holding the containers still open in
+/// `frames` (emptied first; kept by the caller so that its storage is reused):
+/// - `void writeScalar(const Value& value, ValueType kind)` writes a value of any other kind;
+/// - `bool open(const Value& container, const ChildCursor& children)` writes a container
+///   whole and returns false, or writes its opening and returns true to have its children
+///   walked (only when it has some);
+/// - `const Value* enterChild(ChildCursor& parent)` takes `parent.next()` and writes what leads
+///   to it; it returns the child for the walk to write, or null when it has written it itself;
+/// - `void leaveChild(const ChildCursor& parent)` follows `parent.child()`, once it is written;
+/// - `void close(const ChildCursor& container)` follows the last child of an opened container.
+/// Exceptions of the visitor propagate.
+template <class Visitor>
+void walkTree(Visitor& visitor, const Value& root, std::vector<ChildCursor>& frames) {
+  frames.clear();
+  const Value* value = &root;
+  for (;;) {
+    bool opened = false;
+    if (value != nullptr) {
+      const ValueType kind = value->type();
+      if (kind == arrayValue || kind == objectValue) {
+        frames.emplace_back(*value, kind == objectValue);
+        opened = visitor.open(*value, frames.back());
+        if (!opened) frames.pop_back();
+      } else {
+        visitor.writeScalar(*value, kind);
+      }
+    }
+    // A value is written: leave it, closing every container whose last child it completes.
+    while (!opened) {
+      if (frames.empty()) return;
+      ChildCursor& parent = frames.back();
+      visitor.leaveChild(parent);
+      if (parent.more()) break;
+      visitor.close(parent);
+      frames.pop_back();
+    }
+    value = visitor.enterChild(frames.back());
+  }
+}
 
 }  // namespace detail
 }  // namespace Json

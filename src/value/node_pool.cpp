@@ -1,0 +1,324 @@
+// The block pool behind member map nodes: aligned slabs shared under a lock per block size,
+// with a small cache of free blocks in each thread.
+#include "value/node_pool.h"
+
+#include <grove/value.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define GROVE_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define GROVE_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define GROVE_POISON(block, size) static_cast<void>(0)
+#define GROVE_UNPOISON(block, size) static_cast<void>(0)
+#endif
+
+namespace Json {
+namespace detail {
+namespace {
+
+// Blocks of up to kLargestBlock bytes come from slabs, in size classes kGranule bytes apart;
+// larger ones from operator new. A slab is aligned to its size, so a block's slab is found by
+// masking its address.
+constexpr std::size_t kSlabBytes = 16 * 1024;
+constexpr std::size_t kGranule = 8;
+constexpr std::size_t kLargestBlock = 128;
+constexpr std::size_t kClassCount = kLargestBlock / kGranule;
+// Blocks move between a thread's cache and the shared slabs kBatch at a time; a cache holds
+// at most kCacheLimit of a size.
+constexpr unsigned kBatch = 32;
+constexpr unsigned kCacheLimit = 2 * kBatch;
+
+std::size_t classOf(std::size_t size) { return (size - 1) / kGranule; }
+std::size_t blockSizeOf(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Slab;
+
+// A slab's place in one of the lists of its size.
+struct SlabLinks {
+  Slab* previous;
+  Slab* next;
+};
+
+struct Slab {
+  SlabLinks all;        // every slab of its size, so each stays reachable from the pool
+  SlabLinks available;  // slabs that can give a block
+  FreeBlock* free;      // blocks given back
+  char* untouched;      // where blocks not yet carved begin
+  std::size_t out;      // blocks handed out, to thread caches or in use
+  bool isAvailable;
+
+  char* limit() { return reinterpret_cast<char*>(this) + kSlabBytes; }
+};
+
+constexpr std::size_t kSlabHeader = (sizeof(Slab) + kGranule - 1) / kGranule * kGranule;
+
+Slab* slabOf(void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+}
+
+class SlabList {
+ public:
+  explicit constexpr SlabList(SlabLinks Slab::*links) : links_(links) {}
+  Slab* front() const { return head_; }
+  void pushFront(Slab* slab) {
+    (slab->*links_) = SlabLinks{nullptr, head_};
+    if (head_ != nullptr) (head_->*links_).previous = slab;
+    head_ = slab;
+  }
+  void remove(Slab* slab) {
+    const SlabLinks links = slab->*links_;
+    if (links.previous != nullptr) {
+      (links.previous->*links_).next = links.next;
+    } else {
+      head_ = links.next;
+    }
+    if (links.next != nullptr) (links.next->*links_).previous = links.previous;
+  }
+
+ private:
+  SlabLinks Slab::*links_;
+  Slab* head_ = nullptr;
+};
+
+// The slabs of one block size. At most one slab with no block out is kept, so that a tree
+// built and released over and over does not get and free a slab each time.
+struct SizeClass {
+  std::mutex lock;
+  SlabList all{&Slab::all};
+  SlabList available{&Slab::available};
+  std::size_t slabs = 0;
+  std::size_t emptySlabs = 0;
+};
+
+// Constant-initialized and never destroyed, so values released during the program's exit,
+// after everything else, still find it.
+SizeClass sizeClasses[kClassCount];
+static_assert(std::is_trivially_destructible<SizeClass>::value, "the pool outlives every value");
+
+void makeAvailable(SizeClass& sizes, Slab* slab) {
+  if (slab->isAvailable) return;
+  slab->isAvailable = true;
+  sizes.available.pushFront(slab);
+}
+
+// A new slab, made available; null when there is no memory.
+Slab* addSlab(SizeClass& sizes) {
+  Slab* slab = static_cast<Slab*>(std::aligned_alloc(kSlabBytes, kSlabBytes));
+  if (slab == nullptr) return nullptr;
+  *slab = Slab{};
+  slab->untouched = reinterpret_cast<char*>(slab) + kSlabHeader;
+  GROVE_POISON(slab->untouched, kSlabBytes - kSlabHeader);
+  sizes.all.pushFront(slab);
+  ++sizes.slabs;
+  ++sizes.emptySlabs;
+  makeAvailable(sizes, slab);
+  return slab;
+}
+
+// Puts `block` in front of `chain`, the link written through the block's poisoning.
+void link(FreeBlock* block, FreeBlock*& chain) {
+  GROVE_UNPOISON(block, sizeof(FreeBlock));
+  block->next = chain;
+  GROVE_POISON(block, sizeof(FreeBlock));
+  chain = block;
+}
+
+FreeBlock* unlinkFront(FreeBlock*& chain) {
+  FreeBlock* block = chain;
+  GROVE_UNPOISON(block, sizeof(FreeBlock));
+  chain = block->next;
+  GROVE_POISON(block, sizeof(FreeBlock));
+  return block;
+}
+
+// Up to `wanted` blocks from the slabs of `sizeClass`, put in front of `chain`, the lock of
+// the size held: blocks given back first, then new ones carved in a run. Returns how many;
+// fewer than wanted only when no new slab can be had.
+unsigned takeBlocks(SizeClass& sizes, std::size_t sizeClass, unsigned wanted, FreeBlock*& chain) {
+  const std::size_t blockSize = blockSizeOf(sizeClass);
+  unsigned taken = 0;
+  while (taken < wanted) {
+    Slab* slab = sizes.available.front();
+    if (slab == nullptr && (slab = addSlab(sizes)) == nullptr) break;
+    const std::size_t before = slab->out;
+    for (; taken < wanted && slab->free != nullptr; ++taken, ++slab->out) {
+      link(unlinkFront(slab->free), chain);
+    }
+    const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
+    std::size_t carved = 0;
+    for (; taken < wanted && carved < room; ++taken, ++carved) {
+      link(reinterpret_cast<FreeBlock*>(slab->untouched + carved * blockSize), chain);
+    }
+    slab->untouched += carved * blockSize;
+    slab->out += carved;
+    if (before == 0 && slab->out != 0) --sizes.emptySlabs;
+    if (slab->free == nullptr && carved == room) {
+      slab->isAvailable = false;
+      sizes.available.remove(slab);
+    }
+  }
+  return taken;
+}
+
+// Gives `block` back to its slab, the lock of its size held; returns the slab when it is to
+// be freed (once the lock is released).
+Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
+  Slab* slab = slabOf(block);
+  link(block, slab->free);
+  makeAvailable(sizes, slab);
+  if (--slab->out != 0) return nullptr;
+  if (sizes.emptySlabs++ == 0) return nullptr;
+  --sizes.emptySlabs;
+  --sizes.slabs;
+  sizes.available.remove(slab);
+  sizes.all.remove(slab);
+  return slab;
+}
+
+// Free blocks of each size kept by one thread, handed out and taken back without locking. It
+// is reached through the initial-exec model: no lookup call per block, in a few bytes.
+struct ThreadCache {
+  FreeBlock* blocks[kClassCount];
+  unsigned char counts[kClassCount];
+  bool flushOnExit;  // the flusher below is registered
+  bool retired;      // the thread is ending: blocks go straight to the slabs
+};
+static_assert(kCacheLimit < 256, "cache counts fit a byte");
+
+__attribute__((tls_model("initial-exec"))) thread_local ThreadCache cache;
+
+// Frees slabs chained through their `all` links.
+void freeSlabs(Slab* slabs) {
+  while (slabs != nullptr) {
+    Slab* next = slabs->all.next;
+    GROVE_UNPOISON(slabs, kSlabBytes);
+    std::free(slabs);
+    slabs = next;
+  }
+}
+
+// Gives `count` blocks (at most) from the front of `chain` back to their slabs.
+void giveBack(std::size_t sizeClass, FreeBlock*& chain, unsigned count) {
+  SizeClass& sizes = sizeClasses[sizeClass];
+  Slab* released = nullptr;
+  {
+    const std::lock_guard<std::mutex> guard(sizes.lock);
+    for (; count != 0 && chain != nullptr; --count) {
+      if (Slab* slab = returnBlock(sizes, unlinkFront(chain))) {
+        slab->all.next = released;
+        released = slab;
+      }
+    }
+  }
+  freeSlabs(released);
+}
+
+void flush(ThreadCache& local, std::size_t sizeClass, unsigned count) {
+  const unsigned flushed = count < local.counts[sizeClass] ? count : local.counts[sizeClass];
+  giveBack(sizeClass, local.blocks[sizeClass], flushed);
+  local.counts[sizeClass] = static_cast<unsigned char>(local.counts[sizeClass] - flushed);
+}
+
+// Flushes the thread's cache when the thread ends; from then on its blocks go straight to the
+// slabs (a value may still be released by a later destructor of the thread).
+struct CacheFlusher {
+  ~CacheFlusher() {
+    for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+      flush(cache, sizeClass, kCacheLimit);
+    }
+    cache.retired = true;
+  }
+};
+
+thread_local CacheFlusher flusher;
+
+void registerFlusher(ThreadCache& local) {
+  static_cast<void>(&flusher);  // the first use registers its destructor
+  local.flushOnExit = true;
+}
+
+// Fills the empty cache of `sizeClass` with a batch; throws std::bad_alloc when not even one
+// block can be had.
+void refill(ThreadCache& local, std::size_t sizeClass) {
+  if (!local.flushOnExit) registerFlusher(local);
+  SizeClass& sizes = sizeClasses[sizeClass];
+  const std::lock_guard<std::mutex> guard(sizes.lock);
+  const unsigned taken = takeBlocks(sizes, sizeClass, kBatch, local.blocks[sizeClass]);
+  if (taken == 0) throw std::bad_alloc();
+  local.counts[sizeClass] = static_cast<unsigned char>(taken);
+}
+
+}  // namespace
+
+void* allocateMapNode(std::size_t size) {
+  if (size > kLargestBlock) return ::operator new(size);
+  const std::size_t sizeClass = classOf(size);
+  ThreadCache& local = cache;
+  FreeBlock* block = nullptr;
+  if (local.retired) {
+    SizeClass& sizes = sizeClasses[sizeClass];
+    const std::lock_guard<std::mutex> guard(sizes.lock);
+    if (takeBlocks(sizes, sizeClass, 1, block) == 0) throw std::bad_alloc();
+  } else {
+    if (local.blocks[sizeClass] == nullptr) refill(local, sizeClass);
+    block = unlinkFront(local.blocks[sizeClass]);
+    --local.counts[sizeClass];
+  }
+  GROVE_UNPOISON(block, size);
+  return block;
+}
+
+void deallocateMapNode(void* node, std::size_t size) noexcept {
+  if (size > kLargestBlock) {
+    ::operator delete(node);
+    return;
+  }
+  const std::size_t sizeClass = classOf(size);
+  FreeBlock* block = static_cast<FreeBlock*>(node);
+  GROVE_POISON(block, blockSizeOf(sizeClass));
+  ThreadCache& local = cache;
+  if (local.retired) {
+    giveBack(sizeClass, block, 1);
+    return;
+  }
+  if (!local.flushOnExit) registerFlusher(local);
+  link(block, local.blocks[sizeClass]);
+  if (++local.counts[sizeClass] > kCacheLimit) flush(local, sizeClass, kBatch);
+}
+
+PoolUsage poolUsage() {
+  PoolUsage usage{0, 0, 0, 0};
+  for (SizeClass& sizes : sizeClasses) {
+    const std::lock_guard<std::mutex> guard(sizes.lock);
+    if (sizes.slabs != 0) ++usage.sizes;
+    usage.slabs += sizes.slabs;
+    usage.emptySlabs += sizes.emptySlabs;
+    for (Slab* slab = sizes.all.front(); slab != nullptr; slab = slab->all.next) {
+      usage.blocksOut += slab->out;
+    }
+  }
+  return usage;
+}
+
+void flushThreadCache() {
+  for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+    flush(cache, sizeClass, kCacheLimit);
+  }
+}
+
+}  // namespace detail
+}  // namespace Json
+
+#undef GROVE_POISON
+#undef GROVE_UNPOISON

@@ -1,0 +1,193 @@
+// Writing trees nested far deeper than the native stack could hold in frames, with every writer.
+#include <grove/writer.h>
+
+#include "test_support.h"
+
+#include <grove/reader.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr unsigned kDepth = 1000000;
+
+enum class Shape { arrays, objects, alternating };
+
+const struct ShapeCase {
+  const char* name;
+  Shape shape;
+} kShapes[] = {
+    {"arrays", Shape::arrays},
+    {"objects", Shape::objects},
+    {"alternating", Shape::alternating},
+};
+
+bool isArrayLevel(Shape shape, unsigned level) {
+  return shape == Shape::arrays || (shape == Shape::alternating && level % 2 == 0);
+}
+
+// Comments on some levels: a before-comment on every 1000th container, a same-line comment
+// on every 1000th too, half a period later, so that the outermost 400 levels have none.
+constexpr unsigned kCommentPeriod = 1000;
+constexpr const char* kBeforeComment = "// before";
+constexpr const char* kSameLineComment = "/* same line */";
+
+// `depth` nested containers shaped by `shape` (element 0 or member "k"), the innermost holding
+// the text "leaf", with comments on some levels.
+Json::Value chain(Shape shape, unsigned depth) {
+  Json::Value root;
+  Json::Value* level = &root;
+  for (unsigned i = 0; i < depth; ++i) {
+    Json::Value& next = isArrayLevel(shape, i) ? (*level)[0u] : (*level)["k"];
+    // Set once the level is a container: promoting a null value drops its comments.
+    if (i % kCommentPeriod == kCommentPeriod - 1) {
+      level->setComment(kBeforeComment, Json::commentBefore);
+    }
+    if (i % kCommentPeriod == kCommentPeriod / 2 - 1) {
+      level->setComment(kSameLineComment, Json::commentAfterOnSameLine);
+    }
+    level = &next;
+  }
+  *level = "leaf";
+  return root;
+}
+
+// The text of `chain` in the compact form: no white space but what `colon` holds.
+std::string compactText(Shape shape, unsigned depth, const std::string& colon) {
+  std::string opening;
+  std::string closing;
+  for (unsigned i = 0; i < depth; ++i) {
+    const bool array = isArrayLevel(shape, i);
+    opening += array ? "[" : "{\"k\"" + colon;
+    closing += array ? ']' : '}';
+  }
+  return opening + "\"leaf\"" + std::string(closing.rbegin(), closing.rend());
+}
+
+std::string builderText(const Json::Value& root, const char* indentation, const char* comments) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = indentation;
+  builder["commentStyle"] = comments;
+  return Json::writeString(builder, root);
+}
+
+std::string fastText(const Json::Value& root) {
+  Json::FastWriter writer;
+  writer.omitEndingLineFeed();
+  return writer.write(root);
+}
+
+std::string styledStreamText(const Json::Value& root, const char* indentation) {
+  std::ostringstream out;
+  Json::StyledStreamWriter(indentation).write(out, root);
+  return out.str();
+}
+
+using Write = std::function<std::string(const Json::Value&)>;
+
+struct CompactCase {
+  const char* name;
+  Write write;
+  /// The colon of a writer that leaves comments out, whose text is known in full; null for
+  /// writers that write them.
+  const char* colonWithoutComments;
+};
+
+const CompactCase kCompactCases[] = {
+    {"builder, empty indentation",
+     [](const Json::Value& root) { return builderText(root, "", "All"); }, nullptr},
+    {"builder, empty indentation, no comments",
+     [](const Json::Value& root) { return builderText(root, "", "None"); }, ":"},
+    {"FastWriter", [](const Json::Value& root) { return fastText(root); }, ":"},
+    {"StyledStreamWriter, empty indentation",
+     [](const Json::Value& root) { return styledStreamText(root, ""); }, nullptr},
+};
+
+// Without indentation a chain's text grows by the same bytes every comment period, and its
+// outer levels are written alike at any depth: the deep text is checked against two shallow
+// ones, and against the text known in full where comments are left out.
+TEST(DeepWrite, UnindentedWritersWriteAMillionLevels) {
+  constexpr unsigned kShallow = 2 * kCommentPeriod;
+  constexpr std::size_t kEnds = 400;
+  for (const ShapeCase& shape : kShapes) {
+    const Json::Value deep = chain(shape.shape, kDepth);
+    const Json::Value shallow = chain(shape.shape, kShallow);
+    const Json::Value longer = chain(shape.shape, kShallow + kCommentPeriod);
+    for (const CompactCase& test : kCompactCases) {
+      const std::string text = test.write(deep);
+      const std::string shallowText = test.write(shallow);
+      const std::size_t period = test.write(longer).size() - shallowText.size();
+      EXPECT_EQ(text.size(), shallowText.size() + (kDepth - kShallow) / kCommentPeriod * period)
+          << shape.name << ", " << test.name;
+      EXPECT_EQ(text.compare(0, kEnds, shallowText, 0, kEnds), 0)
+          << shape.name << ", " << test.name;
+      EXPECT_EQ(
+          text.compare(text.size() - kEnds, kEnds, shallowText, shallowText.size() - kEnds, kEnds),
+          0)
+          << shape.name << ", " << test.name;
+      if (test.colonWithoutComments != nullptr) {
+        EXPECT_TRUE(text == compactText(shape.shape, kDepth, test.colonWithoutComments))
+            << shape.name << ", " << test.name;
+      }
+    }
+  }
+}
+
+// Reads `text` back with a nesting limit above `depth`.
+Json::Value parsed(const std::string& text, unsigned depth) {
+  Json::CharReaderBuilder builder;
+  builder["allowComments"] = true;
+  builder["stackLimit"] = depth + 1;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
+  return root;
+}
+
+// Runs `task` on a thread with a native stack of `stackBytes`.
+void runOnSmallStack(std::size_t stackBytes, std::function<void()> task) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &task), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Indented text grows with the square of the depth, so the indented writers are held to a small
+// native stack instead, which two thousand levels would overflow at a frame per level.
+TEST(DeepWrite, IndentedWritersNeedNoNativeStackPerLevel) {
+  constexpr unsigned kIndentedDepth = 2000;
+  constexpr std::size_t kStackBytes = 128 * 1024;
+  const struct {
+    const char* name;
+    Write write;
+  } writers[] = {
+      {"builder, defaults", [](const Json::Value& root) { return builderText(root, "\t", "All"); }},
+      {"builder, no comments",
+       [](const Json::Value& root) { return builderText(root, "  ", "None"); }},
+      {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
+      {"StyledStreamWriter", [](const Json::Value& root) { return styledStreamText(root, "\t"); }},
+  };
+  for (const ShapeCase& shape : kShapes) {
+    const Json::Value tree = chain(shape.shape, kIndentedDepth);
+    for (const auto& writer : writers) {
+      std::string text;
+      runOnSmallStack(kStackBytes, [&] { text = writer.write(tree); });
+      EXPECT_TRUE(parsed(text, kIndentedDepth) == tree) << shape.name << ", " << writer.name;
+    }
+  }
+}
+
+}  // namespace

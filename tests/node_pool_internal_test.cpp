@@ -1,0 +1,205 @@
+// The pool behind member map nodes: trees built in one thread and copied, moved, read and
+// released in others, thread ends, and slabs given back once their trees are gone. Meant to
+// run under ThreadSanitizer and AddressSanitizer too.
+#include "value/node_pool.h"
+
+#include "test_support.h"
+
+#include <grove/value.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Json::detail::flushThreadCache;
+using Json::detail::PoolUsage;
+using Json::detail::poolUsage;
+
+// A tree of `width` objects holding arrays of numbers and a string each: nodes of both key
+// kinds, and string payloads, all tied to `seed`.
+Json::Value makeTree(int seed, int width) {
+  Json::Value tree(Json::arrayValue);
+  for (int i = 0; i < width; ++i) {
+    Json::Value& item = tree[i];
+    item["id"] = seed * 1000 + i;
+    item["name"] = "item " + std::to_string(seed) + "/" + std::to_string(i);
+    for (int j = 0; j < 4; ++j) item["values"][j] = seed + i + j;
+  }
+  return tree;
+}
+
+bool holds(const Json::Value& tree, int seed, int width) {
+  if (tree.size() != static_cast<Json::ArrayIndex>(width)) return false;
+  for (int i = 0; i < width; ++i) {
+    const Json::Value& item = tree[i];
+    if (item["id"].asInt() != seed * 1000 + i) return false;
+    if (item["name"].asString() != "item " + std::to_string(seed) + "/" + std::to_string(i))
+      return false;
+    for (int j = 0; j < 4; ++j) {
+      if (item["values"][j].asInt() != seed + i + j) return false;
+    }
+  }
+  return true;
+}
+
+// A queue handing trees from one thread to another; a push waits while it is full.
+class TreeQueue {
+ public:
+  void push(Json::Value tree) {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [this] { return trees_.size() < kCapacity; });
+    trees_.push_back(std::move(tree));
+    changed_.notify_all();
+  }
+  Json::Value pop() {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [this] { return !trees_.empty(); });
+    Json::Value tree = std::move(trees_.front());
+    trees_.pop_front();
+    changed_.notify_all();
+    return tree;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 4;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::deque<Json::Value> trees_;
+};
+
+// Every test starts and ends with this thread's cache empty, so the counts compare.
+class NodePoolInternal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    flushThreadCache();
+    before_ = poolUsage();
+  }
+  // Every block back in its slab, and every slab freed but at most one empty one per block
+  // size, kept for the next tree.
+  void expectEverythingGivenBack() {
+    flushThreadCache();
+    const PoolUsage after = poolUsage();
+    EXPECT_EQ(after.blocksOut, before_.blocksOut);
+    EXPECT_EQ(after.slabs - after.emptySlabs, before_.slabs - before_.emptySlabs);
+    EXPECT_LE(after.emptySlabs, after.sizes);
+  }
+
+  PoolUsage before_{};
+};
+
+TEST_F(NodePoolInternal, ReleasedTreesGiveTheirSlabsBack) {
+  {
+    const Json::Value tree = makeTree(1, 20000);
+    EXPECT_GT(poolUsage().slabs, before_.slabs + 100);
+    EXPECT_TRUE(holds(tree, 1, 20000));
+  }
+  expectEverythingGivenBack();
+}
+
+// One thread builds, another copies and checks, a third releases the originals, while a fourth
+// builds and releases trees of its own.
+TEST_F(NodePoolInternal, TreesCrossThreads) {
+  constexpr int kTrees = 40;
+  constexpr int kWidth = 300;
+  TreeQueue toCopier;
+  TreeQueue toReleaser;
+  std::vector<std::string> failures(4);
+  std::thread builder([&] {
+    for (int seed = 0; seed < kTrees; ++seed) toCopier.push(makeTree(seed, kWidth));
+  });
+  std::thread copier([&] {
+    for (int seed = 0; seed < kTrees; ++seed) {
+      Json::Value original = toCopier.pop();
+      const Json::Value copy(original);
+      if (!holds(copy, seed, kWidth)) failures[1] = "a copy lost members";
+      toReleaser.push(std::move(original));
+    }
+  });
+  std::thread releaser([&] {
+    for (int seed = 0; seed < kTrees; ++seed) {
+      const Json::Value tree = toReleaser.pop();
+      if (!holds(tree, seed, kWidth)) failures[2] = "a tree changed on its way";
+    }
+  });
+  std::thread bystander([&] {
+    for (int seed = 0; seed < kTrees; ++seed) {
+      if (!holds(makeTree(seed, kWidth), seed, kWidth)) failures[3] = "a local tree broke";
+    }
+  });
+  for (std::thread* thread : {&builder, &copier, &releaser, &bystander}) thread->join();
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+  expectEverythingGivenBack();
+}
+
+// Members change trees, and so threads: whole subtrees swapped, moved in and removed.
+TEST_F(NodePoolInternal, MembersMoveBetweenTreesOfDifferentThreads) {
+  Json::Value first;
+  Json::Value second;
+  std::thread([&] { first = makeTree(1, 200); }).join();
+  std::thread([&] { second = makeTree(2, 200); }).join();
+  for (int i = 0; i < 200; i += 2) first[i].swap(second[i]);
+  std::thread([&] {
+    Json::Value removed;
+    for (int i = 0; i < 100; ++i) first.removeIndex(0, &removed);
+    second.append(std::move(removed));
+  }).join();
+  // Even indices were swapped; the last element removed was the first tree's own 99.
+  EXPECT_EQ(first.size(), 100u);
+  EXPECT_EQ(first[0]["id"].asInt(), 2100);
+  EXPECT_EQ(first[1]["id"].asInt(), 1101);
+  EXPECT_EQ(second[0]["id"].asInt(), 1000);
+  EXPECT_EQ(second[200]["id"].asInt(), 1099);
+  std::thread([&] { first = Json::Value(); }).join();
+  std::thread([&] { second = Json::Value(); }).join();
+  expectEverythingGivenBack();
+}
+
+// A thread's cached blocks go back to the slabs when the thread ends, whoever allocated them.
+TEST_F(NodePoolInternal, EndingThreadsGiveTheirCachesBack) {
+  Json::Value tree = makeTree(3, 500);
+  std::thread([&] { tree = Json::Value(); }).join();
+  std::thread([] {
+    for (int round = 0; round < 10; ++round) makeTree(round, 50);
+  }).join();
+  expectEverythingGivenBack();
+}
+
+// Trees made by one thread and released by another, many times over: what the pool holds
+// stays bounded by what is alive at once, not by what was ever made.
+TEST_F(NodePoolInternal, ProducerAndConsumerKeepMemoryBounded) {
+  constexpr int kRounds = 300;
+  constexpr int kWidth = 100;
+  std::size_t slabsPerTree = 0;
+  {
+    const Json::Value tree = makeTree(0, kWidth);
+    slabsPerTree = poolUsage().slabs - before_.slabs;
+  }
+  ASSERT_GT(slabsPerTree, 0u);
+  TreeQueue queue;
+  std::size_t mostSlabs = 0;
+  std::thread producer([&] {
+    for (int round = 0; round < kRounds; ++round) queue.push(makeTree(round, kWidth));
+  });
+  std::thread consumer([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      if (!holds(queue.pop(), round, kWidth)) ADD_FAILURE() << "round " << round;
+      mostSlabs = std::max(mostSlabs, poolUsage().slabs);
+    }
+  });
+  producer.join();
+  consumer.join();
+  // At most six trees are alive at once (four queued, one being made, one being released),
+  // and each thread's cache may hold on to a few more slabs; all the trees would need kRounds
+  // times as many.
+  EXPECT_LT(mostSlabs, before_.slabs + 10 * slabsPerTree);
+  expectEverythingGivenBack();
+}
+
+}  // namespace
