@@ -70,9 +70,9 @@ void walkTree(Visitor& visitor, const Value& root, std::vector<ChildCursor>& fra
     if (value != nullptr) {
       const ValueType kind = value->type();
       if (kind == arrayValue || kind == objectValue) {
-        frames.emplace_back(*value, kind == objectValue);
-        opened = visitor.open(*value, frames.back());
-        if (!opened) frames.pop_back();
+        ChildCursor children(*value, kind == objectValue);
+        opened = visitor.open(*value, children);
+        if (opened) frames.push_back(children);
       } else {
         visitor.writeScalar(*value, kind);
       }
