@@ -200,7 +200,11 @@ TEST_F(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
       {"from a C string", [] { Json::Value value("text"); }},
       {"from a range", [&bytes] { Json::Value value(bytes.data(), bytes.data() + bytes.size()); }},
       {"from a string", [&bytes] { Json::Value value(bytes); }},
-      {"an empty object", [] { Json::Value value(Json::objectValue); }},
+      {"an object with a member",
+       [] {
+         Json::Value value(Json::objectValue);
+         value["key"] = 1;
+       }},
       {"a copy of an owned text", [&text] { Json::Value value(text); }},
       {"a copy of a tree", [&tree] { Json::Value value(tree); }},
       {"copyPayload of a tree", [&tree] { Json::Value(Json::nullValue).copyPayload(tree); }},

@@ -1,5 +1,5 @@
-// Runs of digits and of whitespace, found (and digits valued) several bytes at a time where
-// the machine allows.
+// Runs of digits and of whitespace, and the next quote or backslash, found several bytes at a
+// time where the machine allows.
 #ifndef GROVE_SRC_READER_BYTE_RUNS_H
 #define GROVE_SRC_READER_BYTE_RUNS_H
 
@@ -34,23 +34,11 @@ inline int leadingDigits(std::uint64_t word) {
   return flags == 0 ? 8 : __builtin_ctzll(flags) / 8;
 }
 
-// The value of the first `count` bytes of the word, all digits (1 to 8 of them).
-inline std::uint32_t digitsValue(std::uint64_t word, int count) {
-  // The digits moved to the end, behind zeros, then combined in pairs, fours and eights.
-  std::uint64_t value = (word - 0x3030303030303030u) << (8 * (8 - count));
-  value = value * 10 + (value >> 8);
-  value = ((value & 0x000000FF000000FFu) * 0x000F424000000064u +
-           ((value >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >>
-          32;
-  return static_cast<std::uint32_t>(value);
-}
-
 constexpr bool kWordRuns = true;
 #else
 constexpr bool kWordRuns = false;
 inline std::uint64_t loadWord(const char*) { return 0; }
 inline int leadingDigits(std::uint64_t) { return 0; }
-inline std::uint32_t digitsValue(std::uint64_t, int) { return 0; }
 #endif
 
 inline bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -94,9 +82,6 @@ inline const char* findEither(const char* current, const char* end, char first, 
   return current;
 }
 
-inline constexpr std::uint32_t kDigitPowers[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
-
 /// The end of the run of digits starting at `current`.
 inline const char* skipDigits(const char* current, const char* end) {
   while (kWordRuns && end - current >= 8) {
@@ -105,33 +90,6 @@ inline const char* skipDigits(const char* current, const char* end) {
     if (count < 8) return current;
   }
   while (current != end && isDigit(*current)) ++current;
-  return current;
-}
-
-/// Appends the run of digits starting at `current` to `value` (value × 10 +
-/// digit for each, modulo 2^64) and returns the end of the run. The bytes from
-/// `readable` (at or before `current`) to `end` may all be read.
-inline const char* accumulateDigits(const char* readable, const char* current, const char* end,
-                                    std::uint64_t& value) {
-  const auto take = [&value, &current](std::uint64_t word) {
-    const int count = leadingDigits(word);
-    if (count != 0) value = value * kDigitPowers[count] + digitsValue(word, count);
-    current += count;
-    return count;
-  };
-  while (kWordRuns && end - current >= 8) {
-    if (take(loadWord(current)) < 8) return current;
-  }
-  // The last few bytes, read as the end of the word that ends at `end`, behind
-  // zero bytes (which are no digits).
-  const std::ptrdiff_t left = end - current;
-  if (kWordRuns && left != 0 && end - readable >= 8) {
-    take(loadWord(end - 8) >> (8 * (8 - left)));
-    return current;
-  }
-  for (; current != end && isDigit(*current); ++current) {
-    value = value * 10 + static_cast<unsigned>(*current - '0');
-  }
   return current;
 }
 

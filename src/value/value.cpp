@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,18 @@ thread_local unsigned releaseDepth = 0;
 
 bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
 
+// Member maps come from the pool of map nodes, like their nodes.
+using MemberMap = Value::ObjectValues;
+
+MemberMap* newMemberMap() { return new (detail::allocateMapNode(sizeof(MemberMap))) MemberMap(); }
+
+struct MemberMapDeleter {
+  void operator()(MemberMap* members) const noexcept {
+    members->~MemberMap();
+    detail::deallocateMapNode(members, sizeof(MemberMap));
+  }
+};
+
 }  // namespace
 
 const Value& Value::nullSingleton() {
@@ -74,7 +87,7 @@ Value::Value(ValueType type) {
       break;
     case arrayValue:
     case objectValue:
-      value_.map_ = new ObjectValues();
+      value_.map_ = newMemberMap();
       break;
   }
 }
@@ -192,7 +205,7 @@ void Value::dupPayload(const Value& other) {
   // bounded native stack. The copy is a whole tree after every insertion, so a throw frees it.
   const auto copyMembers = [](const ObjectValues& source) {
     using MapPair = std::pair<const ObjectValues*, ObjectValues*>;
-    std::unique_ptr<ObjectValues> copy(new ObjectValues());
+    std::unique_ptr<ObjectValues, MemberMapDeleter> copy(newMemberMap());
     std::vector<MapPair> pending;
     MapPair current(&source, copy.get());
     while (true) {
@@ -260,7 +273,7 @@ void Value::releasePayload() {
   ObjectValues* members = value_.map_;
   if (releaseDepth < kRecursiveDepth || members->empty()) {
     ++releaseDepth;
-    delete members;
+    MemberMapDeleter()(members);
     --releaseDepth;
     return;
   }
@@ -279,7 +292,7 @@ void Value::releasePayload() {
         ++it;
       }
     }
-    delete members;
+    MemberMapDeleter()(members);
     if (pending.empty()) return;
     ObjectValues::node_type node = pending.extract(pending.begin());
     Value& holder = node.mapped();
