@@ -170,8 +170,8 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* findOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name) return &spec;
+  for (const OptionSpec& entry : kOptions) {
+    if (name == entry.name) return &entry;
   }
   return nullptr;
 }
@@ -200,15 +200,15 @@ Options parseCommandLine(int argc, const char* const* argv) {
     std::string argument = inlineArgument ? name.substr(equals + 1) : std::string();
     if (inlineArgument) name.resize(equals);
 
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) throw UsageError("unknown option '" + name + "' (see grove --help)");
-    if (spec->takesArgument && !inlineArgument) {
+    const OptionSpec* entry = findOption(name);
+    if (entry == nullptr) throw UsageError("unknown option '" + name + "' (see grove --help)");
+    if (entry->takesArgument && !inlineArgument) {
       if (i + 1 == argc) throw UsageError("option " + name + " needs an argument");
       argument = argv[++i];
-    } else if (!spec->takesArgument && inlineArgument) {
+    } else if (!entry->takesArgument && inlineArgument) {
       throw UsageError("option " + name + " takes no argument");
     }
-    spec->apply(state, argument);
+    entry->apply(state, argument);
     if (state.options.action == Action::help || state.options.action == Action::version) {
       return std::move(state.options);
     }
