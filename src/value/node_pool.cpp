@@ -156,10 +156,12 @@ unsigned takeBlocks(SizeClass& sizes, std::size_t sizeClass, unsigned wanted, Fr
       link(unlinkFront(slab->free), chain);
     }
     const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
-    std::size_t carved = 0;
-    for (; taken < wanted && carved < room; ++taken, ++carved) {
-      link(reinterpret_cast<FreeBlock*>(slab->untouched + carved * blockSize), chain);
+    // Carved from the far end, so that the chain hands them out in address order.
+    const std::size_t carved = wanted - taken < room ? wanted - taken : room;
+    for (std::size_t block = carved; block != 0; --block) {
+      link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
     }
+    taken += static_cast<unsigned>(carved);
     slab->untouched += carved * blockSize;
     slab->out += carved;
     if (before == 0 && slab->out != 0) --sizes.emptySlabs;
