@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include <string>
+
 namespace {
 
 using Json::valueToQuotedString;
@@ -72,6 +74,45 @@ TEST(Quoting, Utf8BecomesUnicodeEscapes) {
       {"stray continuation with a second byte", "\xbf\xbf", "\"\\u07ff\""},
   };
   for (const Case& c : cases) EXPECT_EQ(valueToQuotedString(c.text), c.expected) << c.name;
+}
+
+// Every byte that needs an escape, at every position of plain texts of every length up to
+// well past the scanner's word sizes, in both modes: found exactly where it is, and nothing
+// else escaped.
+TEST(Quoting, EscapesAreFoundAtEveryPositionOfEveryLength) {
+  struct Special {
+    std::string bytes;
+    std::string escaped;      // without emitUTF8
+    std::string escapedUtf8;  // with emitUTF8
+  };
+  const Special specials[] = {
+      {"\"", "\\\"", "\\\""},
+      {"\\", "\\\\", "\\\\"},
+      {"\x01", "\\u0001", "\\u0001"},
+      {"\x1f", "\\u001f", "\\u001f"},
+      {"\n", "\\n", "\\n"},
+      {"\xc3\xa9", "\\u00e9", "\xc3\xa9"},
+      {"\x7f", "\x7f", "\x7f"},
+      {" ", " ", " "},
+  };
+  Json::StreamWriterBuilder utf8;
+  utf8["emitUTF8"] = true;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const Special& special : specials) {
+        const std::string before(at, 'a');
+        const std::string after(length - at, 'b');
+        const std::string text = before + special.bytes + after;
+        const std::string where = std::to_string(length) + "/" + std::to_string(at);
+        EXPECT_EQ(valueToQuotedString(text.c_str()),
+                  "\"" + before + special.escaped + after + "\"")
+            << where;
+        EXPECT_EQ(Json::writeString(utf8, Json::Value(text)),
+                  "\"" + before + special.escapedUtf8 + after + "\"")
+            << where;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -113,4 +113,17 @@ TEST(TextSink, LongQuotedTextsMatchTheirQuotedForm) {
   EXPECT_TRUE(buffer == expected + expected);
 }
 
+// The short-piece copy: every length around its move sizes, bytes in order and nothing
+// written past the end.
+TEST(TextSink, CopyBytesCopiesExactlyTheLengthGiven) {
+  std::string source(100, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('0' + i % 64);
+  for (std::size_t length = 0; length <= source.size(); ++length) {
+    std::string target(source.size() + 8, '#');
+    Json::detail::copyBytes(&target[0], source.data(), length);
+    EXPECT_EQ(target, source.substr(0, length) + std::string(source.size() + 8 - length, '#'))
+        << length;
+  }
+}
+
 }  // namespace

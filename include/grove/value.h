@@ -62,6 +62,10 @@ class ValueIteratorBase;
 class ValueIterator;
 class ValueConstIterator;
 
+namespace detail {
+struct ValueAccess;
+}  // namespace detail
+
 /// One node of a JSON tree: null, a signed or unsigned 64-bit integer, a double, a byte string,
 /// a boolean, an array or an object. Arrays and objects own their members; copying is deep.
 ///
@@ -70,10 +74,13 @@ class ValueConstIterator;
 /// throws has changed nothing, except where its comment says otherwise.
 class GROVE_API Value {
   friend class ValueIteratorBase;
+  friend struct detail::ValueAccess;
 
  public:
   /// A member key: an array index, or a byte string shorter than 2^30 bytes.
   class GROVE_API CZString {
+    friend struct detail::ValueAccess;
+
    public:
     /// How a text key treats its bytes.
     enum DuplicationPolicy {
@@ -170,6 +177,8 @@ class GROVE_API Value {
 
   /// Up to three comment texts of a value, one per `CommentPlacement`.
   class GROVE_API Comments {
+    friend struct detail::ValueAccess;
+
    public:
     Comments() = default;
     Comments(const Comments& that);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Json {
 namespace detail {
 namespace {
@@ -34,23 +38,72 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
   return (word - kEachByte * bound) & ~word & kHighBits;
 }
 
+// Whether some byte of `word` cannot be copied raw: the quote, the backslash, a control, or a
+// byte with a bit of `highMask` (the high bits, or none).
+GROVE_WRITER_INLINE bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
+  return ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
+          anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
+}
+
+GROVE_WRITER_INLINE std::uint64_t load8(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// A four-byte word widened so that its upper half tests as plain text.
+GROVE_WRITER_INLINE std::uint64_t load4(const unsigned char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word | (std::uint64_t{0x61616161} << 32);
+}
+
+GROVE_WRITER_INLINE bool isSpecial(unsigned char c, bool escapeHigh) {
+  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80);
+}
+
+#if defined(__SSE2__)
+// Bit i is set when byte i of the 16 at `p` cannot be copied raw.
+GROVE_WRITER_INLINE unsigned specialMask(const unsigned char* p, bool escapeHigh) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed, a byte below 0x20 is a control or, being negative, a byte of 0x80 and above;
+  // unsigned, only a control.
+  const __m128i low = escapeHigh ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))
+                                 : _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
+}
+#endif
+
 // The first byte in [p, end) that cannot be copied raw: the quote, the backslash, a control,
-// or, when `escapeHigh`, a byte of 0x80 and above. Eight bytes are tested per step.
+// or, when `escapeHigh`, a byte of 0x80 and above. Long texts are tested 16 bytes per step,
+// the last step overlapping the one before; short ones by words that overlap in the middle.
 const unsigned char* findSpecial(const unsigned char* p, const unsigned char* end,
                                  bool escapeHigh) {
-  const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
-        anyByteBelow(word ^ (kEachByte * '\\'), 1)) {
-      break;
+  const std::ptrdiff_t length = end - p;
+#if defined(__SSE2__)
+  if (length >= 16) {
+    for (; end - p > 16; p += 16) {
+      if (const unsigned mask = specialMask(p, escapeHigh)) return p + __builtin_ctz(mask);
     }
-    p += 8;
+    // The last 16 bytes, less those tested already.
+    const unsigned mask = specialMask(end - 16, escapeHigh) >> (p - (end - 16));
+    return mask != 0 ? p + __builtin_ctz(mask) : end;
+  }
+#endif
+  const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
+  if (length >= 8) {
+    for (; end - p > 8; p += 8) {
+      if (anySpecial(load8(p), highMask)) break;
+    }
+    if (end - p <= 8 && !anySpecial(load8(end - 8), highMask)) return end;
+  } else if (length >= 4) {
+    if (!anySpecial(load4(p), highMask) && !anySpecial(load4(end - 4), highMask)) return end;
   }
   for (; p != end; ++p) {
-    const unsigned char c = *p;
-    if (c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80)) return p;
+    if (isSpecial(*p, escapeHigh)) return p;
   }
   return end;
 }
@@ -153,7 +206,7 @@ void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitU
   if (special == end) {
     char* at = out.room(length + 2);
     at[0] = '"';
-    std::memcpy(at + 1, text, length);
+    copyBytes(at + 1, text, length);
     at[length + 1] = '"';
     out.commit(at + length + 2);
     return;

@@ -1,6 +1,7 @@
 // The text of one scalar value, shared by the compact and the styled writers.
 #include "writer/scalar_text.h"
 
+#include "value/value_access.h"
 #include "writer/number_text.h"
 #include "writer/quoting.h"
 
@@ -30,24 +31,24 @@ void writeScalar(TextSink& out, const Value& value, ValueType kind, const Scalar
       out.put(style.nullText);
       break;
     case intValue:
-      out.commit(writeInt(out.room(kNumberRoom), value.asLargestInt()));
+      out.commit(writeInt(out.room(kNumberRoom), ValueAccess::intPayload(value)));
       break;
     case uintValue:
-      out.commit(writeUInt(out.room(kNumberRoom), value.asLargestUInt()));
+      out.commit(writeUInt(out.room(kNumberRoom), ValueAccess::uintPayload(value)));
       break;
     case doubleValue:
-      writeDouble(out, value.asDouble(), style);
+      writeDouble(out, ValueAccess::realPayload(value), style);
       break;
     case stringValue: {
       const char* begin = nullptr;
       const char* end = nullptr;
-      if (value.getString(&begin, &end)) {
+      if (ValueAccess::stringPayload(value, &begin, &end)) {
         writeQuoted(out, begin, static_cast<std::size_t>(end - begin), style.emitUTF8);
       }
       break;
     }
     case boolValue:
-      if (value.asBool()) {
+      if (ValueAccess::boolPayload(value)) {
         out.put("true", 4);
       } else {
         out.put("false", 5);

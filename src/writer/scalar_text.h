@@ -20,7 +20,6 @@ struct ScalarStyle {
 
 /// Writes the text of `value`, which is not an array or object; `kind` is its type, which
 /// callers have at hand from dispatching on it. A string value without text writes nothing.
-/// Exceptions of the value's conversions propagate.
 void writeScalar(TextSink& out, const Value& value, ValueType kind, const ScalarStyle& style);
 
 /// Writes `key` (the bytes [data, data + length)) as a quoted string; with `endAtNul`, only

@@ -2,8 +2,8 @@
 // output operator and Value::toStyledString.
 #include <grove/writer.h>
 
-#include "writer/built_styled_writer.h"
 #include "value/settings_keys.h"
+#include "writer/built_styled_writer.h"
 
 #include <algorithm>
 #include <memory>

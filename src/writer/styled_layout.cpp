@@ -17,6 +17,7 @@ constexpr std::size_t kRightMargin = 74;
 constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
 
 bool hasCommentForValue(const Value& value) {
+  if (!ValueAccess::mayHaveComments(value)) return false;
   return value.hasComment(commentBefore) || value.hasComment(commentAfterOnSameLine) ||
          value.hasComment(commentAfter);
 }
@@ -223,7 +224,10 @@ class StyledLayout {
     if (std::uint64_t{size} * 3 >= kRightMargin) return true;
     for (ChildCursor scan(array, false); scan.more();) {
       const Value& element = scan.next();
-      if ((element.isArray() || element.isObject()) && !element.empty()) return true;
+      const ValueType kind = element.type();
+      if ((kind == arrayValue || kind == objectValue) && !ValueAccess::members(element).empty()) {
+        return true;
+      }
     }
     childTexts_.reserve(size);
     collecting_ = true;
@@ -253,13 +257,14 @@ class StyledLayout {
 
   // The comment checks run for every value, so they stay small; the writing is out of line.
   void writeCommentBefore(const Value& value) {
-    if (style_.commentsWritten && value.hasComment(commentBefore)) {
+    if (style_.commentsWritten && ValueAccess::mayHaveComments(value) &&
+        value.hasComment(commentBefore)) {
       writeCommentBeforeText(value.getComment(commentBefore));
     }
   }
 
   void writeCommentsAfter(const Value& value) {
-    if (!style_.commentsWritten) return;
+    if (!style_.commentsWritten || !ValueAccess::mayHaveComments(value)) return;
     if (value.hasComment(commentAfterOnSameLine)) {
       writeCommentAfterOnSameLineText(value.getComment(commentAfterOnSameLine));
     }

@@ -10,8 +10,39 @@
 #include <iosfwd>
 #include <limits>
 
+// For the small steps the writers take for every byte or value, where the compiler's size
+// estimate would otherwise leave a call.
+#if defined(__GNUC__)
+#define GROVE_WRITER_INLINE inline __attribute__((always_inline))
+#else
+#define GROVE_WRITER_INLINE inline
+#endif
+
 namespace Json {
 namespace detail {
+
+/// memcpy for the short pieces a writer emits: moves of fixed size that overlap in the middle,
+/// so that a key, a number or an indentation costs no call.
+GROVE_WRITER_INLINE void copyBytes(char* to, const char* from, std::size_t length) {
+  if (length >= 16) {
+    if (length > 64) {
+      std::memcpy(to, from, length);
+      return;
+    }
+    for (std::size_t at = 0; at + 16 < length; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + length - 16, from + length - 16, 16);
+  } else if (length >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else if (length != 0) {
+    to[0] = from[0];
+    to[length / 2] = from[length / 2];
+    to[length - 1] = from[length - 1];
+  }
+}
 
 /// Collects text at the end of a string. The string is grown ahead of the text and written
 /// through a cursor, so that a small piece costs a bounds check and a copy; it is cut back to
@@ -44,9 +75,9 @@ class TextSink {
     ++cursor_;
     settle();
   }
-  void put(const char* text, std::size_t length) {
+  GROVE_WRITER_INLINE void put(const char* text, std::size_t length) {
     if (length == 0) return;
-    std::memcpy(room(length), text, length);
+    copyBytes(room(length), text, length);
     cursor_ += length;
     settle();
   }

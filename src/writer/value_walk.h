@@ -5,6 +5,8 @@
 
 #include <grove/value.h>
 
+#include "value/value_access.h"
+
 #include <vector>
 
 namespace Json {
@@ -18,7 +20,9 @@ class ChildCursor {
  public:
   /// `object` tells whether `container` is an object rather than an array.
   ChildCursor(const Value& container, bool object)
-      : current_(container.begin()), end_(container.end()), object_(object) {}
+      : current_(ValueAccess::members(container).begin()),
+        end_(ValueAccess::members(container).end()),
+        object_(object) {}
 
   bool isObject() const { return object_; }
 
@@ -26,14 +30,16 @@ class ChildCursor {
   bool more() const { return current_ != end_; }
 
   /// The key of the next member, [result, *keyEnd); objects only, while `more()`.
-  const char* nextKey(const char** keyEnd) const { return current_.memberName(keyEnd); }
+  const char* nextKey(const char** keyEnd) const {
+    return ValueAccess::keyText(current_->first, keyEnd);
+  }
 
   /// Moves to the next child and returns it; call only while `more()`.
   const Value& next() {
-    if (!object_ && current_.index() != index_++) {
+    if (!object_ && ValueAccess::index(current_->first) != index_++) {
       child_ = &Value::nullSingleton();
     } else {
-      child_ = &*current_;
+      child_ = &current_->second;
       ++current_;
     }
     return *child_;
@@ -43,8 +49,8 @@ class ChildCursor {
   const Value& child() const { return *child_; }
 
  private:
-  Value::const_iterator current_;
-  Value::const_iterator end_;
+  Value::ObjectValues::const_iterator current_;
+  Value::ObjectValues::const_iterator end_;
   const Value* child_ = nullptr;
   ArrayIndex index_ = 0;
   bool object_;

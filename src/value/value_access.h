@@ -1,0 +1,48 @@
+// Read access to a value's representation for the library's own tree walks (the writers),
+// which visit every node and so cannot afford a call per accessor.
+#ifndef GROVE_SRC_VALUE_VALUE_ACCESS_H
+#define GROVE_SRC_VALUE_VALUE_ACCESS_H
+
+#include <grove/value.h>
+
+#include "value/value_internal.h"
+
+namespace Json {
+namespace detail {
+
+struct ValueAccess {
+  /// The members of an array or object (never null for those kinds).
+  static const Value::ObjectValues& members(const Value& container) {
+    return *container.value_.map_;
+  }
+
+  /// False when `value` certainly has no comment; true when it may have one.
+  static bool mayHaveComments(const Value& value) { return value.comments_.ptr_ != nullptr; }
+
+  // The payload of a value of the matching kind.
+  static LargestInt intPayload(const Value& value) { return value.value_.int_; }
+  static LargestUInt uintPayload(const Value& value) { return value.value_.uint_; }
+  static double realPayload(const Value& value) { return value.value_.real_; }
+  static bool boolPayload(const Value& value) { return value.value_.bool_; }
+  /// The bytes of a string value, as `Value::getString`.
+  static bool stringPayload(const Value& value, const char** begin, const char** end) {
+    if (value.value_.string_ == nullptr) return false;
+    unsigned length = 0;
+    decodeStringPayload(value.isAllocated(), value.value_.string_, &length, begin);
+    *end = *begin + length;
+    return true;
+  }
+
+  /// The index of an index key.
+  static ArrayIndex index(const Value::CZString& key) { return key.word(); }
+  /// The bytes of a text key, [result, *end); null and null for an index key.
+  static const char* keyText(const Value::CZString& key, const char** end) {
+    *end = key.cstr_ != nullptr ? key.cstr_ + key.textLength() : nullptr;
+    return key.cstr_;
+  }
+};
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_SRC_VALUE_VALUE_ACCESS_H
