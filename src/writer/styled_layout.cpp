@@ -206,7 +206,7 @@ class StyledLayout {
     }
   }
 
-  void writeKey(const char* key, const char* keyEnd) {
+  GROVE_WRITER_INLINE void writeKey(const char* key, const char* keyEnd) {
     if (!lineIndented()) breakLine();
     guardLine('"');
     writeQuotedKey(sink_, key, static_cast<std::size_t>(keyEnd - key), style_.keysEndAtNul,
@@ -256,14 +256,14 @@ class StyledLayout {
   }
 
   // The comment checks run for every value, so they stay small; the writing is out of line.
-  void writeCommentBefore(const Value& value) {
+  GROVE_WRITER_INLINE void writeCommentBefore(const Value& value) {
     if (style_.commentsWritten && ValueAccess::mayHaveComments(value) &&
         value.hasComment(commentBefore)) {
       writeCommentBeforeText(value.getComment(commentBefore));
     }
   }
 
-  void writeCommentsAfter(const Value& value) {
+  GROVE_WRITER_INLINE void writeCommentsAfter(const Value& value) {
     if (!style_.commentsWritten || !ValueAccess::mayHaveComments(value)) return;
     if (value.hasComment(commentAfterOnSameLine)) {
       writeCommentAfterOnSameLineText(value.getComment(commentAfterOnSameLine));
@@ -313,12 +313,12 @@ class StyledLayout {
     lineCommentOpen_ = endsInLineComment(comment);
   }
 
-  bool lineIndented() const {
+  GROVE_WRITER_INLINE bool lineIndented() const {
     if (style_.lineRule == LineRule::flag) return lineIndented_;
     return sink_.lastByte() == ' ' && sink_.position() != commentEnd_;
   }
 
-  void breakLine() {
+  GROVE_WRITER_INLINE void breakLine() {
     if (style_.lineRule == LineRule::flag) {
       if (style_.breakLines) putLineStart(true);
     } else {
@@ -326,7 +326,7 @@ class StyledLayout {
     }
   }
 
-  void writeWithIndent(const char* text, std::size_t length) {
+  GROVE_WRITER_INLINE void writeWithIndent(const char* text, std::size_t length) {
     if (!lineIndented()) breakLine();
     put(text, length);
     lineIndented_ = false;
@@ -336,7 +336,7 @@ class StyledLayout {
   void unindent() { lineStart_.unindent(style_.indentation.size()); }
 
   // The line feed and the indentation, or the indentation alone.
-  void putLineStart(bool withLineFeed) {
+  GROVE_WRITER_INLINE void putLineStart(bool withLineFeed) {
     const std::size_t length = lineStart_.length(withLineFeed);
     if (length == 0) return;
     const char* text = lineStart_.text(withLineFeed);
@@ -346,16 +346,16 @@ class StyledLayout {
 
   // Every byte of the layout passes here (or through `guardLine` before formatting straight
   // into the sink), so that nothing lands on the line of an open line comment.
-  void guardLine(char first) {
+  GROVE_WRITER_INLINE void guardLine(char first) {
     if (!lineCommentOpen_) return;
     lineCommentOpen_ = false;
     if (first != '\n') sink_.put('\n');
   }
-  void put(char c) {
+  GROVE_WRITER_INLINE void put(char c) {
     guardLine(c);
     sink_.put(c);
   }
-  void put(const char* text, std::size_t length) {
+  GROVE_WRITER_INLINE void put(const char* text, std::size_t length) {
     if (length == 0) return;
     guardLine(text[0]);
     sink_.put(text, length);
