@@ -1,6 +1,7 @@
 // The configurable styled stream writer: its settings as a layout style.
 #include "writer/built_styled_writer.h"
 
+#include "writer/staging_text.h"
 #include "writer/text_sink.h"
 
 #include <utility>
@@ -31,8 +32,8 @@ BuiltStyledStreamWriter::BuiltStyledStreamWriter(String indentation,
 
 int BuiltStyledStreamWriter::write(const Value& root, std::ostream* stream) {
   outStream = stream;
-  String buffer;
-  TextSink sink(buffer, stream);
+  StagingText staging;
+  TextSink sink(staging.text(), stream);
   writeStyled(root, style_, sink);
   outStream = nullptr;
   return 0;

@@ -2,6 +2,7 @@
 #include <grove/writer.h>
 
 #include "writer/scalar_text.h"
+#include "writer/staging_text.h"
 #include "writer/text_sink.h"
 #include "writer/value_walk.h"
 
@@ -70,13 +71,13 @@ void FastWriter::omitEndingLineFeed() { endingLineFeedOmitted_ = true; }
 String FastWriter::write(const Value& root) {
   detail::ScalarStyle scalars;
   if (nullsDropped_) scalars.nullText.clear();
-  String document;
+  detail::StagingText staging;
   {
-    detail::TextSink sink(document, nullptr);
+    detail::TextSink sink(staging.text(), nullptr);
     CompactText(sink, scalars, yamlCompatible_ ? ": " : ":").writeDocument(root);
     if (!endingLineFeedOmitted_) sink.put('\n');
   }
-  return document;
+  return staging.take();
 }
 
 }  // namespace Json

@@ -4,6 +4,7 @@
 
 #include "value/settings_keys.h"
 #include "writer/built_styled_writer.h"
+#include "writer/staging_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -96,12 +97,12 @@ void StreamWriterBuilder::setDefaults(Value* target) {
 
 String writeString(const StreamWriter::Factory& factory, const Value& root) {
   const std::unique_ptr<StreamWriter> writer(factory.newStreamWriter());
-  String text;
-  // The library's own writer formats straight into the result; any other goes through a
+  // The library's own writer formats straight into a staging string; any other goes through a
   // string stream.
   if (const auto* styled = dynamic_cast<const detail::BuiltStyledStreamWriter*>(writer.get())) {
-    styled->writeTo(text, root);
-    return text;
+    detail::StagingText staging;
+    styled->writeTo(staging.text(), root);
+    return staging.take();
   }
   std::ostringstream stream;
   writer->write(root, &stream);
@@ -114,11 +115,14 @@ std::ostream& operator<<(std::ostream& out, const Value& root) {
 }
 
 String Value::toStyledString() const {
-  String text;
+  const std::unique_ptr<detail::BuiltStyledStreamWriter> writer =
+      newBuiltWriter(StreamWriterBuilder().settings);
+  detail::StagingText staging;
+  String& text = staging.text();
   if (hasComment(commentBefore)) text += '\n';
-  newBuiltWriter(StreamWriterBuilder().settings)->writeTo(text, *this);
+  writer->writeTo(text, *this);
   text += '\n';
-  return text;
+  return staging.take();
 }
 
 }  // namespace Json

@@ -1,6 +1,7 @@
 // StyledStreamWriter: the styled layout with fixed settings, every line break written.
 #include <grove/writer.h>
 
+#include "writer/staging_text.h"
 #include "writer/styled_layout.h"
 
 #include <utility>
@@ -14,8 +15,8 @@ void StyledStreamWriter::write(std::ostream& out, const Value& root) {
   style.indentation = indentation_;
   style.endingText = "\n";
   style.keysEndAtNul = true;
-  String buffer;
-  detail::TextSink sink(buffer, &out);
+  detail::StagingText staging;
+  detail::TextSink sink(staging.text(), &out);
   detail::writeStyled(root, style, sink);
 }
 

@@ -1,6 +1,7 @@
 // StyledWriter: the styled layout built in a string, lines broken by the last byte written.
 #include <grove/writer.h>
 
+#include "writer/staging_text.h"
 #include "writer/styled_layout.h"
 
 namespace Json {
@@ -22,12 +23,12 @@ StyledWriter::StyledWriter() = default;
 StyledWriter::~StyledWriter() = default;
 
 String StyledWriter::write(const Value& root) {
-  String text;
+  detail::StagingText staging;
   {
-    detail::TextSink sink(text, nullptr);
+    detail::TextSink sink(staging.text(), nullptr);
     detail::writeStyled(root, styledWriterStyle(), sink);
   }
-  return text;
+  return staging.take();
 }
 
 }  // namespace Json

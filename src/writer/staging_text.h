@@ -1,0 +1,40 @@
+// A string for building one document in, lent by the thread.
+#ifndef GROVE_WRITER_STAGING_TEXT_H
+#define GROVE_WRITER_STAGING_TEXT_H
+
+#include <grove/types.h>
+
+#include <cstddef>
+
+namespace Json {
+namespace detail {
+
+/// Lends the thread's staging string, empty, while no other document of the thread holds it
+/// (otherwise a string of its own). The staging string keeps its capacity from one document
+/// to the next, up to kKeptCapacity, so that a document is built without the growth of a
+/// fresh string: no copies as it doubles, and no fresh pages for the system to clear. The
+/// result is then one exact copy.
+class StagingText {
+ public:
+  static constexpr std::size_t kKeptCapacity = std::size_t{1} << 20;
+
+  StagingText();
+  /// Gives the string back emptied, its storage freed when above kKeptCapacity.
+  ~StagingText();
+  StagingText(const StagingText&) = delete;
+  StagingText& operator=(const StagingText&) = delete;
+
+  String& text() { return *text_; }
+  /// A copy of the text, of its exact length.
+  String take() const { return String(text_->data(), text_->size()); }
+
+ private:
+  String own_;
+  String* text_;
+  bool lent_;
+};
+
+}  // namespace detail
+}  // namespace Json
+
+#endif  // GROVE_WRITER_STAGING_TEXT_H

@@ -1,0 +1,62 @@
+// The thread's staging string: lent empty to one document at a time, its capacity kept for the
+// next one up to a bound, and a string of its own for a document nested inside another.
+#include "writer/staging_text.h"
+
+#include "test_support.h"
+
+#include <grove/writer.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+using Json::detail::StagingText;
+
+TEST(StagingText, IsLentEmptyAndKeepsItsCapacityUpToTheBound) {
+  const char* kept = nullptr;
+  {
+    StagingText staging;
+    staging.text().assign(1000, 'x');
+    kept = staging.text().data();
+    EXPECT_EQ(staging.take(), std::string(1000, 'x'));
+  }
+  {
+    StagingText staging;
+    EXPECT_EQ(staging.text(), "");
+    EXPECT_EQ(staging.text().data(), kept) << "the storage is reused";
+    staging.text().assign(StagingText::kKeptCapacity + 1, 'y');
+  }
+  StagingText staging;
+  EXPECT_EQ(staging.text(), "");
+  EXPECT_LE(staging.text().capacity(), StagingText::kKeptCapacity) << "large storage is freed";
+}
+
+TEST(StagingText, ANestedDocumentGetsAStringOfItsOwn) {
+  StagingText outer;
+  outer.text() = "outer";
+  {
+    StagingText inner;
+    EXPECT_NE(&inner.text(), &outer.text());
+    inner.text() = "inner";
+    // Writing a whole document while the staging string is held builds it apart as well.
+    EXPECT_EQ(Json::FastWriter().write(Json::Value(1)), "1\n");
+    EXPECT_EQ(inner.take(), "inner");
+  }
+  EXPECT_EQ(outer.take(), "outer");
+}
+
+TEST(StagingText, EachThreadHasItsOwn) {
+  StagingText here;
+  here.text() = "here";
+  std::string there;
+  std::thread([&there] {
+    StagingText staging;
+    staging.text() = "there";
+    there = staging.take();
+  }).join();
+  EXPECT_EQ(there, "there");
+  EXPECT_EQ(here.take(), "here");
+}
+
+}  // namespace
