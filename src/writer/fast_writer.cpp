@@ -6,7 +6,6 @@
 #include "writer/text_sink.h"
 #include "writer/value_walk.h"
 
-#include <cstring>
 #include <vector>
 
 namespace Json {
@@ -15,7 +14,7 @@ namespace {
 class CompactText {
  public:
   CompactText(detail::TextSink& out, const detail::ScalarStyle& scalars, const char* colon)
-      : out_(out), scalars_(scalars), colon_(colon), colonLength_(std::strlen(colon)) {}
+      : out_(out), scalars_(scalars), colon_(colon) {}
 
   void writeDocument(const Value& root) { detail::walkTree(*this, root, frames_); }
 
@@ -37,7 +36,7 @@ class CompactText {
       const char* keyEnd = nullptr;
       const char* key = parent.nextKey(&keyEnd);
       detail::writeQuotedKey(out_, key, static_cast<std::size_t>(keyEnd - key), false, false);
-      out_.put(colon_, colonLength_);
+      out_.putPadded(colon_.data(), colon_.size());
     }
     return &parent.next();
   }
@@ -51,8 +50,7 @@ class CompactText {
  private:
   detail::TextSink& out_;
   const detail::ScalarStyle& scalars_;
-  const char* colon_;
-  std::size_t colonLength_;
+  const detail::PaddedText colon_;
   std::vector<detail::ChildCursor> frames_;
 };
 

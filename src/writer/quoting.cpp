@@ -1,15 +1,13 @@
-// String quoting: a word-at-a-time scan for bytes to escape, then escapes and UTF-8 decoding.
+// String quoting: escapes, and UTF-8 decoded into \u escapes.
 #include "writer/quoting.h"
 
 #include <grove/writer.h>
 
+#include "writer/special_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Json {
 namespace detail {
@@ -28,85 +26,6 @@ constexpr std::array<char, 512> makeHexPairs() {
   return pairs;
 }
 constexpr std::array<char, 512> kHexPairs = makeHexPairs();
-
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-// The high bit of some byte is set when some byte of `word` is below `bound` (at most 0x80).
-// Only "some byte" is exact: borrows may mark bytes after the first such one as well.
-constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
-  return (word - kEachByte * bound) & ~word & kHighBits;
-}
-
-// Whether some byte of `word` cannot be copied raw: the quote, the backslash, a control, or a
-// byte with a bit of `highMask` (the high bits, or none).
-GROVE_WRITER_INLINE bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
-  return ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
-          anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
-}
-
-GROVE_WRITER_INLINE std::uint64_t load8(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// A four-byte word widened so that its upper half tests as plain text.
-GROVE_WRITER_INLINE std::uint64_t load4(const unsigned char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word | (std::uint64_t{0x61616161} << 32);
-}
-
-GROVE_WRITER_INLINE bool isSpecial(unsigned char c, bool escapeHigh) {
-  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80);
-}
-
-#if defined(__SSE2__)
-// Bit i is set when byte i of the 16 at `p` cannot be copied raw.
-GROVE_WRITER_INLINE unsigned specialMask(const unsigned char* p, bool escapeHigh) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Signed, a byte below 0x20 is a control or, being negative, a byte of 0x80 and above;
-  // unsigned, only a control.
-  const __m128i low = escapeHigh ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))
-                                 : _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
-  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
-  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
-}
-#endif
-
-// The first byte in [p, end) that cannot be copied raw: the quote, the backslash, a control,
-// or, when `escapeHigh`, a byte of 0x80 and above. Long texts are tested 16 bytes per step,
-// the last step overlapping the one before; short ones by words that overlap in the middle.
-const unsigned char* findSpecial(const unsigned char* p, const unsigned char* end,
-                                 bool escapeHigh) {
-  const std::ptrdiff_t length = end - p;
-#if defined(__SSE2__)
-  if (length >= 16) {
-    for (; end - p > 16; p += 16) {
-      if (const unsigned mask = specialMask(p, escapeHigh)) return p + __builtin_ctz(mask);
-    }
-    // The last 16 bytes, less those tested already.
-    const unsigned mask = specialMask(end - 16, escapeHigh) >> (p - (end - 16));
-    return mask != 0 ? p + __builtin_ctz(mask) : end;
-  }
-#endif
-  const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
-  if (length >= 8) {
-    for (; end - p > 8; p += 8) {
-      if (anySpecial(load8(p), highMask)) break;
-    }
-    if (end - p <= 8 && !anySpecial(load8(end - 8), highMask)) return end;
-  } else if (length >= 4) {
-    if (!anySpecial(load4(p), highMask) && !anySpecial(load4(end - 4), highMask)) return end;
-  }
-  for (; p != end; ++p) {
-    if (isSpecial(*p, escapeHigh)) return p;
-  }
-  return end;
-}
 
 // The second character of the short escape of `c`, or 0 when it has none.
 char shortEscape(unsigned char c) {
@@ -216,6 +135,8 @@ void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitU
     out.put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
     if (special == end) break;
     p = writeEscape(out, special, end);
+    // Text in other scripts is a run of escapes: it goes on without a scan each time.
+    while (p != end && isSpecialByte(*p, escapeHigh)) p = writeEscape(out, p, end);
     special = findSpecial(p, end, escapeHigh);
   }
   out.put('"');

@@ -94,7 +94,8 @@ class LineStart {
 
 class StyledLayout {
  public:
-  StyledLayout(const LayoutStyle& style, TextSink& sink) : style_(style), sink_(sink) {}
+  StyledLayout(const LayoutStyle& style, TextSink& sink)
+      : style_(style), sink_(sink), colon_(style.colonText) {}
 
   void writeDocument(const Value& root) {
     lineIndented_ = true;
@@ -149,7 +150,7 @@ class StyledLayout {
       const Value& child = parent.next();
       writeCommentBefore(child);
       writeKey(key, keyEnd);
-      put(style_.colonText);
+      putPadded(colon_);
       return &child;
     }
     const Value& child = parent.next();
@@ -361,9 +362,15 @@ class StyledLayout {
     sink_.put(text, length);
   }
   void put(const String& text) { put(text.data(), text.size()); }
+  GROVE_WRITER_INLINE void putPadded(const PaddedText& text) {
+    if (text.size() == 0) return;
+    guardLine(text.data()[0]);
+    sink_.putPadded(text.data(), text.size());
+  }
 
   const LayoutStyle& style_;
   TextSink& sink_;
+  const PaddedText colon_;
   LineStart lineStart_;
   ChildTexts childTexts_;
   std::vector<ChildCursor> frames_;

@@ -125,6 +125,21 @@ class TextSink {
   char lastFlushed_ = '\0';
 };
 
+/// A short text kept with TextSink::kPaddedCopy readable bytes after it, so that `putPadded`
+/// writes it by one fixed-size move.
+class PaddedText {
+ public:
+  explicit PaddedText(const String& text) : text_(text), length_(text.size()) {
+    text_.append(TextSink::kPaddedCopy, '\0');
+  }
+  const char* data() const { return text_.data(); }
+  std::size_t size() const { return length_; }
+
+ private:
+  String text_;
+  std::size_t length_;
+};
+
 }  // namespace detail
 }  // namespace Json
 
