@@ -87,7 +87,7 @@ class TextSink {
   static constexpr std::size_t kPaddedCopy = 32;
   /// As `put`, for a text that stays readable for kPaddedCopy bytes: when it is no longer,
   /// it costs one fixed-size copy instead of a call.
-  void putPadded(const char* text, std::size_t length) {
+  GROVE_WRITER_INLINE void putPadded(const char* text, std::size_t length) {
     if (length > kPaddedCopy) {
       put(text, length);
       return;
