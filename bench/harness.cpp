@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -172,15 +173,21 @@ double median(std::vector<double> samples) {
   return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
 }
 
-// Every round runs every case once, starting one case later each round, so a slow spell of the
-// machine lands on all libraries alike and no case always follows the same neighbour.
+// Every round runs every case once, in an order shuffled afresh each round (from a fixed seed,
+// so runs repeat), so a slow spell of the machine lands on all libraries alike and no case
+// always follows the same neighbour: a write case that always came right after a parse would
+// always find the tree evicted from the caches, and one that always came after a write of the
+// same tree would always find it warm.
 std::vector<Cell> timeCases(const std::vector<Case>& cases, const Options& options) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::vector<double>> samples(cases.size());
   std::vector<std::size_t> bytes(cases.size());
+  std::vector<std::size_t> order(cases.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937 shuffler(20261221);
   for (int round = 0; round < options.warmup + options.reps; ++round) {
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-      std::size_t i = (k + static_cast<std::size_t>(round)) % cases.size();
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (const std::size_t i : order) {
       Keep keep;
       auto start = Clock::now();
       bytes[i] = cases[i].run(keep);
