@@ -93,6 +93,30 @@ TEST(MemberKey, OrderIsBytewiseShorterFirst) {
   EXPECT_TRUE(Key(10u) == Key(10u));
 }
 
+// Keys of every length around the comparison's word sizes, differing in one byte at every
+// position (in both directions, high bytes included) or in length only: the order of
+// std::string, which compares bytes as unsigned.
+TEST(MemberKey, OrderMatchesStringOrderAtEveryLengthAndPosition) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string base(length, 'm');
+    std::vector<std::string> others = {base + "m", base.substr(0, length / 2)};
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char byte : {'\0', 'a', 'z', '\x80', '\xff'}) {
+        std::string other = base;
+        other[at] = byte;
+        others.push_back(other);
+      }
+    }
+    for (const std::string& other : others) {
+      const Key left(base.data(), static_cast<unsigned>(base.size()), Key::borrowText);
+      const Key right(other.data(), static_cast<unsigned>(other.size()), Key::borrowText);
+      EXPECT_EQ(left < right, base < other) << length << ": " << other.size();
+      EXPECT_EQ(right < left, other < base) << length << ": " << other.size();
+      EXPECT_EQ(left == right, base == other) << length << ": " << other.size();
+    }
+  }
+}
+
 TEST(MemberKey, TextAgainstIndexIsAnInternalError) {
   const Key text("a", 1, Key::borrowText);
   const Key empty("", 0, Key::borrowText);

@@ -147,24 +147,43 @@ class GROVE_API Value {
       std::memcpy(&storage, &index_, sizeof storage);
       return storage.length_;
     }
-    // memcmp's order over `count` bytes, eight at a time while they last: keys are short, and
-    // this keeps every lookup's comparisons free of calls.
+    // memcmp's order over `count` bytes: keys are short, and this keeps every lookup's
+    // comparisons free of calls. Where the machine allows, words of eight or four bytes are
+    // compared, the last one overlapping the bytes before it (found equal already), each read
+    // in the byte order in which its first byte weighs most.
     static int compareText(const char* left, const char* right, unsigned count) {
-      unsigned at = 0;
-      for (; count - at >= 8; at += 8) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, left + at, sizeof a);
-        std::memcpy(&b, right + at, sizeof b);
-        if (a != b) break;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      if (count >= 8) {
+        for (unsigned at = 0; count - at > 8; at += 8) {
+          if (const int order = compareWords<std::uint64_t>(left + at, right + at)) return order;
+        }
+        return compareWords<std::uint64_t>(left + count - 8, right + count - 8);
       }
-      for (; at != count; ++at) {
+      if (count >= 4) {
+        if (const int order = compareWords<std::uint32_t>(left, right)) return order;
+        return compareWords<std::uint32_t>(left + count - 4, right + count - 4);
+      }
+#endif
+      for (unsigned at = 0; at != count; ++at) {
         const unsigned char a = static_cast<unsigned char>(left[at]);
         const unsigned char b = static_cast<unsigned char>(right[at]);
         if (a != b) return a < b ? -1 : 1;
       }
       return 0;
     }
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    template <typename Word>
+    static int compareWords(const char* left, const char* right) {
+      Word a;
+      Word b;
+      std::memcpy(&a, left, sizeof a);
+      std::memcpy(&b, right, sizeof b);
+      if (a == b) return 0;
+      return byteSwapped(a) < byteSwapped(b) ? -1 : 1;
+    }
+    static std::uint64_t byteSwapped(std::uint64_t word) { return __builtin_bswap64(word); }
+    static std::uint32_t byteSwapped(std::uint32_t word) { return __builtin_bswap32(word); }
+#endif
   };
 
   /// The ordered map shared by arrays (index keys) and objects (text keys).
