@@ -75,11 +75,12 @@ class LineStart {
   LineStart() : buffer_(1 + TextSink::kPaddedCopy, ' ') { buffer_[0] = '\n'; }
 
   void indent(const String& unit) {
+    if (unit.empty()) return;
     const std::size_t length = length_ + unit.size();
     if (length + TextSink::kPaddedCopy > buffer_.size()) {
       buffer_.resize(length + TextSink::kPaddedCopy, ' ');
     }
-    std::memcpy(&buffer_[length_], unit.data(), unit.size());
+    copyBytes(&buffer_[length_], unit.data(), unit.size());
     length_ = length;
   }
   void unindent(std::size_t unitLength) { length_ -= unitLength; }
@@ -197,13 +198,16 @@ class StyledLayout {
     detail::writeScalar(textSink, value, kind, style_.scalars);
   }
 
-  // A fixed text standing for a whole value ("{}", "[]").
-  void pushText(const char* text) {
+  // A fixed text of two bytes standing for a whole value ("{}", "[]").
+  GROVE_WRITER_INLINE void pushText(const char* text) {
     if (collecting_) {
-      childTexts_.open() += text;
+      childTexts_.open().append(text, 2);
       childTexts_.close();
     } else {
-      put(text, 2);
+      guardLine(text[0]);
+      char* at = sink_.room(2);
+      std::memcpy(at, text, 2);
+      sink_.commit(at + 2);
     }
   }
 
