@@ -13,7 +13,7 @@ namespace {
 
 using Json::detail::StagingText;
 
-TEST(StagingText, IsLentEmptyAndKeepsItsCapacityUpToTheBound) {
+TEST(StagingText, IsLentEmptyAndKeepsItsCapacityWithinBounds) {
   const char* kept = nullptr;
   {
     StagingText staging;
@@ -27,9 +27,22 @@ TEST(StagingText, IsLentEmptyAndKeepsItsCapacityUpToTheBound) {
     EXPECT_EQ(staging.text().data(), kept) << "the storage is reused";
     staging.text().assign(StagingText::kKeptCapacity + 1, 'y');
   }
+  {
+    StagingText staging;
+    EXPECT_EQ(staging.text(), "");
+    EXPECT_LE(staging.text().capacity(), StagingText::kKeptCapacity) << "large storage is freed";
+    staging.text().assign(StagingText::kKeptCapacity / 2, 'z');
+  }
+  std::size_t bigCapacity = 0;
+  {
+    StagingText staging;
+    bigCapacity = staging.text().capacity();
+    EXPECT_GE(bigCapacity, StagingText::kKeptCapacity / 2) << "kept within the bound";
+    staging.text().assign(10, 'w');
+  }
   StagingText staging;
-  EXPECT_EQ(staging.text(), "");
-  EXPECT_LE(staging.text().capacity(), StagingText::kKeptCapacity) << "large storage is freed";
+  EXPECT_LT(staging.text().capacity(), bigCapacity)
+      << "freed once the documents are much smaller than the storage";
 }
 
 TEST(StagingText, ANestedDocumentGetsAStringOfItsOwn) {

@@ -29,8 +29,10 @@ StagingText::StagingText() : text_(&own_), lent_(false) {
 
 StagingText::~StagingText() {
   if (!lent_) return;
+  const std::size_t capacity = text_->capacity();
+  const bool oversized = capacity > kAlwaysKept && capacity / 8 > text_->size();
   text_->clear();
-  if (text_->capacity() > kKeptCapacity) String().swap(*text_);
+  if (capacity > kKeptCapacity || oversized) String().swap(*text_);
   lender.lent = false;
 }
 

@@ -11,15 +11,19 @@ namespace detail {
 
 /// Lends the thread's staging string, empty, while no other document of the thread holds it
 /// (otherwise a string of its own). The staging string keeps its capacity from one document
-/// to the next, up to kKeptCapacity, so that a document is built without the growth of a
-/// fresh string: no copies as it doubles, and no fresh pages for the system to clear. The
-/// result is then one exact copy.
+/// to the next, so that a document is built without the growth of a fresh string: no copies
+/// as it doubles, and no fresh pages for the system to clear. The result is then one exact
+/// copy. What is kept is bounded: at most kKeptCapacity, and a thread whose documents have
+/// become much smaller than its staging string gives the storage back.
 class StagingText {
  public:
-  static constexpr std::size_t kKeptCapacity = std::size_t{1} << 20;
+  static constexpr std::size_t kKeptCapacity = std::size_t{8} << 20;
+  /// Storage up to this size is kept whatever the document's size.
+  static constexpr std::size_t kAlwaysKept = std::size_t{64} << 10;
 
   StagingText();
-  /// Gives the string back emptied, its storage freed when above kKeptCapacity.
+  /// Gives the string back emptied. Its storage is freed when above kKeptCapacity, or above
+  /// kAlwaysKept and more than eight times the text it held.
   ~StagingText();
   StagingText(const StagingText&) = delete;
   StagingText& operator=(const StagingText&) = delete;
