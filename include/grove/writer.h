@@ -1,4 +1,9 @@
 // Writers: a Value tree into JSON text, and the scalar text they share.
+//
+// Memory: each thread that writes documents keeps one staging buffer from one document to the
+// next, so that a document is built without regrowing a fresh string each time; the result is
+// then one exact copy. The buffer keeps at most 8 MiB, is given back once the thread's
+// documents become much smaller than it, and is freed when the thread ends.
 #ifndef GROVE_WRITER_H
 #define GROVE_WRITER_H
 
