@@ -372,7 +372,9 @@ class StyledLayout {
     sink_.putPadded(text.data(), text.size());
   }
 
-  const LayoutStyle& style_;
+  // A copy, read through `this` like the layout's own state rather than through a pointer the
+  // compiler must reload after every byte written.
+  const LayoutStyle style_;
   TextSink& sink_;
   const PaddedText colon_;
   LineStart lineStart_;
