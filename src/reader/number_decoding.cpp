@@ -5,6 +5,7 @@
 
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
+#include "value/value_access.h"
 
 namespace Json {
 namespace detail {
@@ -58,7 +59,7 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
     value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;
     if (*begin == '-') value = -value;
   }
-  Value(value).swapPayload(decoded);
+  ValueAccess::setReal(decoded, value);
   return true;
 }
 
@@ -85,13 +86,12 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   }
   if (negative) {
     // Split so that a magnitude of 2^63 yields the minimum without overflowing.
-    Value(-static_cast<LargestInt>(accumulator / 10) * 10 -
-          static_cast<LargestInt>(accumulator % 10))
-        .swapPayload(decoded);
+    ValueAccess::setInt(decoded, -static_cast<LargestInt>(accumulator / 10) * 10 -
+                                     static_cast<LargestInt>(accumulator % 10));
   } else if (accumulator <= largestIntValue) {
-    Value(static_cast<LargestInt>(accumulator)).swapPayload(decoded);
+    ValueAccess::setInt(decoded, static_cast<LargestInt>(accumulator));
   } else {
-    Value(accumulator).swapPayload(decoded);
+    ValueAccess::setUInt(decoded, accumulator);
   }
   return true;
 }

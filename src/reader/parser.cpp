@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "reader/decoding.h"
+#include "value/value_access.h"
 
 namespace Json {
 namespace detail {
@@ -12,20 +13,29 @@ namespace {
 
 constexpr ptrdiff_t kMaxKeyLength = ptrdiff_t(1) << 30;
 
-Value literalValue(TokenType type) {
+// Gives `value` the payload of the literal `type`.
+void setLiteral(Value& value, TokenType type) {
   switch (type) {
     case tokenTrue:
-      return Value(true);
+      ValueAccess::setBool(value, true);
+      break;
     case tokenFalse:
-      return Value(false);
+      ValueAccess::setBool(value, false);
+      break;
     case tokenNaN:
-      return Value(std::numeric_limits<double>::quiet_NaN());
+      ValueAccess::setReal(value, std::numeric_limits<double>::quiet_NaN());
+      break;
     case tokenPosInf:
-      return Value(std::numeric_limits<double>::infinity());
+      ValueAccess::setReal(value, std::numeric_limits<double>::infinity());
+      break;
     case tokenNegInf:
-      return Value(-std::numeric_limits<double>::infinity());
-    default:
-      return Value(nullValue);
+      ValueAccess::setReal(value, -std::numeric_limits<double>::infinity());
+      break;
+    default: {
+      Value null(nullValue);
+      value.swapPayload(null);
+      break;
+    }
   }
 }
 
@@ -90,8 +100,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
     case tokenObjectBegin:
     case tokenArrayBegin: {
       const bool isObject = token.type == tokenObjectBegin;
-      Value container(isObject ? objectValue : arrayValue);
-      current.swapPayload(container);
+      ValueAccess::setContainer(current, isObject ? objectValue : arrayValue);
       current.setOffsetStart(token.start - docBegin());
       nodes_.back().isObject = isObject;
       return Step::opened;
@@ -106,8 +115,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
     case tokenNaN:
     case tokenPosInf:
     case tokenNegInf: {
-      Value literal = literalValue(token.type);
-      current.swapPayload(literal);
+      setLiteral(current, token.type);
       setOffsets(current, token);
       return completeValue(current, true);
     }

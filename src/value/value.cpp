@@ -1,6 +1,7 @@
 // Value storage: construction, string ownership, copy, move, swap, release and the shared null.
 #include <grove/value.h>
 
+#include "value/value_access.h"
 #include "value/value_internal.h"
 
 #include <cstdlib>
@@ -58,6 +59,12 @@ struct MemberMapDeleter {
 };
 
 }  // namespace
+
+void detail::ValueAccess::setContainer(Value& value, ValueType kind) {
+  MemberMap* const members = newMemberMap();
+  clear(value, kind);
+  value.value_.map_ = members;
+}
 
 const Value& Value::nullSingleton() {
   static const Value nullStatic(nullValue);

@@ -33,12 +33,42 @@ struct ValueAccess {
     return true;
   }
 
+  /// Gives `value` the kind and payload of a fresh number or boolean, as swapping one in and
+  /// releasing the old payload does, without the temporary; comments and offsets stay.
+  static void setInt(Value& value, LargestInt payload) {
+    clear(value, intValue);
+    value.value_.int_ = payload;
+  }
+  static void setUInt(Value& value, LargestUInt payload) {
+    clear(value, uintValue);
+    value.value_.uint_ = payload;
+  }
+  static void setReal(Value& value, double payload) {
+    clear(value, doubleValue);
+    value.value_.real_ = payload;
+  }
+  static void setBool(Value& value, bool payload) {
+    clear(value, boolValue);
+    value.value_.bool_ = payload;
+  }
+
+  /// Gives `value` a new empty array or object (`kind`), as swapping one in and releasing the
+  /// old payload does; comments and offsets stay. Throws std::bad_alloc, `value` unchanged.
+  static void setContainer(Value& value, ValueType kind);
+
   /// The index of an index key.
   static ArrayIndex index(const Value::CZString& key) { return key.word(); }
   /// The bytes of a text key, [result, *end); null and null for an index key.
   static const char* keyText(const Value::CZString& key, const char** end) {
     *end = key.cstr_ != nullptr ? key.cstr_ + key.textLength() : nullptr;
     return key.cstr_;
+  }
+
+ private:
+  static void clear(Value& value, ValueType kind) {
+    if (value.type() != nullValue) value.releasePayload();
+    value.setType(kind);
+    value.setIsAllocated(false);
   }
 };
 
