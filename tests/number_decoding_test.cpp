@@ -42,6 +42,22 @@ TEST(NumberDecoding, IntegerKindsAndThresholds) {
   }
 }
 
+// Integers of every length, so that runs of digits taken several at a time meet every end,
+// and numbers whose fraction or exponent starts after such a run.
+TEST(NumberDecoding, IntegersOfEveryLength) {
+  const std::string digits = "91234567890123456789";
+  for (std::size_t length = 1; length <= 19; ++length) {
+    const std::string text = digits.substr(digits.size() - length);
+    const std::string expected = std::to_string(std::stoull(text));
+    EXPECT_EQ(describe(parseWith(text.c_str()).root), "i:" + expected) << text;
+    EXPECT_EQ(describe(parseWith(("-" + text).c_str()).root), "i:-" + expected) << text;
+  }
+  EXPECT_EQ(describe(parseWith("12345678901234567890").root), "u:12345678901234567890");
+  EXPECT_EQ(describe(parseWith("123456789.5").root), "d:123456789.5");
+  EXPECT_EQ(describe(parseWith("12345678e3").root), "d:12345678000");
+  EXPECT_EQ(describe(parseWith("1234567812345678.25").root), "d:1234567812345678.2");
+}
+
 TEST(NumberDecoding, DoublesAreCorrectlyRounded) {
   const NumberCase cases[] = {
       {"1.0", "d:1"},

@@ -34,11 +34,26 @@ inline int leadingDigits(std::uint64_t word) {
   return flags == 0 ? 8 : __builtin_ctzll(flags) / 8;
 }
 
+// The number written by the eight digits of `word` (each byte a digit, the first lowest):
+// pairs, then fours, then all eight combined by multiplications in the lanes of the word.
+inline std::uint32_t eightDigitsValue(std::uint64_t word) {
+  constexpr std::uint64_t kLowLanes = 0x000000FF000000FFu;
+  constexpr std::uint64_t kHundredAndMillion = 100 + (std::uint64_t{1000000} << 32);
+  constexpr std::uint64_t kOneAndTenThousand = 1 + (std::uint64_t{10000} << 32);
+  word -= 0x3030303030303030u;
+  word = word * 10 + (word >> 8);
+  word =
+      ((word & kLowLanes) * kHundredAndMillion + ((word >> 16) & kLowLanes) * kOneAndTenThousand) >>
+      32;
+  return static_cast<std::uint32_t>(word);
+}
+
 constexpr bool kWordRuns = true;
 #else
 constexpr bool kWordRuns = false;
 inline std::uint64_t loadWord(const char*) { return 0; }
 inline int leadingDigits(std::uint64_t) { return 0; }
+inline std::uint32_t eightDigitsValue(std::uint64_t) { return 0; }
 #endif
 
 inline bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

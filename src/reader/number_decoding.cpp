@@ -75,6 +75,15 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   const LargestUInt threshold = negative ? 922337203685477580u : 1844674407370955161u;
   const unsigned lastDigitLimit = negative ? 8 : 5;
   LargestUInt accumulator = 0;
+  // Runs of eight digits in one step, while the magnitude stays far below the thresholds.
+  constexpr LargestUInt kRoomForEightDigits = 10000000000u;
+  while (kWordRuns && end - current >= 8 && accumulator < kRoomForEightDigits) {
+    const std::uint64_t word = loadWord(current);
+    // A shorter run ends at a byte of the token that is no digit: not an integer.
+    if (leadingDigits(word) != 8) return decodeDouble(token, decoded, errors);
+    accumulator = accumulator * 100000000u + eightDigitsValue(word);
+    current += 8;
+  }
   for (; current != end; ++current) {
     if (!isDigit(*current)) return decodeDouble(token, decoded, errors);
     const unsigned digit = static_cast<unsigned>(*current - '0');
