@@ -167,7 +167,7 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
     scanner_.readToken(end);
     return closeContainer(true);
   }
-  Value& slot = (*node.value)[node.count++];
+  Value& slot = ValueAccess::appendElement(*node.value, node.count++);
   nodes_.push_back(Node{&slot, 0, false});
   return Step::descend;
 }

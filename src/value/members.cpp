@@ -1,6 +1,7 @@
 // Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
+#include "value/value_access.h"
 #include "value/value_internal.h"
 
 #include <cstdlib>
@@ -191,6 +192,11 @@ Value& Value::operator[](ArrayIndex index) {
     return createMember(members, members.end(), CZString(index));
   }
   return findOrCreate(members, CZString(index));
+}
+
+Value& detail::ValueAccess::appendElement(Value& array, ArrayIndex index) {
+  if (index == Value::maxUInt) return array[index];
+  return createMember(*array.value_.map_, array.value_.map_->end(), Value::CZString(index));
 }
 
 Value& Value::operator[](int index) {

@@ -56,6 +56,10 @@ struct ValueAccess {
   /// old payload does; comments and offsets stay. Throws std::bad_alloc, `value` unchanged.
   static void setContainer(Value& value, ValueType kind);
 
+  /// The new null element of `array` at `index`, which is past every index it holds (as when
+  /// a reader fills it in order); the largest index raises what `operator[]` raises.
+  static Value& appendElement(Value& array, ArrayIndex index);
+
   /// The index of an index key.
   static ArrayIndex index(const Value::CZString& key) { return key.word(); }
   /// The bytes of a text key, [result, *end); null and null for an index key.
