@@ -80,8 +80,20 @@ const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
     *out = writeUnicodeEscape(*out, kReplacementCharacter);
     return p + 1;
   }
-  unsigned int codePoint = lead & kForms[length].leadBits;
-  for (std::ptrdiff_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (p[i] & 0x3Fu);
+  // Each length decoded in straight code: text in other scripts is mostly runs of these.
+  unsigned int codePoint = 0;
+  switch (length) {
+    case 2:
+      codePoint = (lead & kForms[2].leadBits) << 6 | (p[1] & 0x3Fu);
+      break;
+    case 3:
+      codePoint = (lead & kForms[3].leadBits) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      break;
+    default:
+      codePoint = (lead & kForms[4].leadBits) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 |
+                  (p[3] & 0x3Fu);
+      break;
+  }
   if (codePoint < kForms[length].minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
     *out = writeUnicodeEscape(*out, kReplacementCharacter);
   } else if (codePoint >= 0x10000) {
