@@ -18,12 +18,12 @@ TextSink::TextSink(String& buffer, std::ostream* stream)
       stream_(stream),
       base_(&buffer[0]),
       cursor_(base_ + buffer.size()),
-      limit_(cursor_),
-      blockLimit_(stream != nullptr ? kBlockSize : std::numeric_limits<std::size_t>::max()) {}
+      limit_(cursor_) {}
 
 TextSink::~TextSink() { buffer_.resize(buffered()); }
 
 void TextSink::grow(std::size_t length) {
+  if (stream_ != nullptr && buffered() >= kBlockSize) flush();
   const std::size_t used = buffered();
   const std::size_t needed = used + length;
   // Doubling the capacity keeps the copies of a growing document linear in its size.
@@ -35,6 +35,9 @@ void TextSink::grow(std::size_t length) {
   base_ = &buffer_[0];
   cursor_ = base_ + used;
   limit_ = base_ + size;
+  // With a stream, the room ends where a block is full, so that the first piece to find no
+  // room hands the block over: no test after every piece.
+  if (stream_ != nullptr) limit_ = std::min(limit_, std::max(base_ + kBlockSize, cursor_ + length));
 }
 
 void TextSink::flush() {

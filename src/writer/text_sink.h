@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iosfwd>
-#include <limits>
 
 // For the small steps the writers take for every byte or value, where the compiler's size
 // estimate would otherwise leave a call.
@@ -65,21 +64,16 @@ class TextSink {
     if (static_cast<std::size_t>(limit_ - cursor_) < length) grow(length);
     return cursor_;
   }
-  void commit(char* end) {
-    cursor_ = end;
-    settle();
-  }
+  void commit(char* end) { cursor_ = end; }
 
   void put(char c) {
     *room(1) = c;
     ++cursor_;
-    settle();
   }
   GROVE_WRITER_INLINE void put(const char* text, std::size_t length) {
     if (length == 0) return;
     copyBytes(room(length), text, length);
     cursor_ += length;
-    settle();
   }
   void put(const String& text) { put(text.data(), text.size()); }
 
@@ -94,7 +88,6 @@ class TextSink {
     }
     std::memcpy(room(kPaddedCopy), text, kPaddedCopy);
     cursor_ += length;
-    settle();
   }
 
   /// Hands everything buffered to the stream (nothing happens without one).
@@ -107,11 +100,8 @@ class TextSink {
 
  private:
   std::size_t buffered() const { return static_cast<std::size_t>(cursor_ - base_); }
-  // Hands a full block to the stream.
-  void settle() {
-    if (buffered() >= blockLimit_) flush();
-  }
-  // Enlarges the string so that `length` more bytes fit after the cursor.
+  // Enlarges the string so that `length` more bytes fit after the cursor; with a stream, first
+  // hands it a full block.
   void grow(std::size_t length);
 
   String& buffer_;
@@ -120,7 +110,6 @@ class TextSink {
   char* base_;
   char* cursor_;
   char* limit_;
-  std::size_t blockLimit_;
   std::size_t flushed_ = 0;
   char lastFlushed_ = '\0';
 };
