@@ -92,6 +92,15 @@ TEST(NumberText, Integers) {
 }
 
 TEST(NumberText, IntegersMatchPrintf) {
+  // Every digit count's first and last values.
+  for (std::uint64_t power = 1; power <= 1000000000000000000u; power *= 10) {
+    for (const std::uint64_t value : {power - 1, power, power + 1, power * 10 - 1}) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%llu", static_cast<unsigned long long>(value));
+      ASSERT_EQ(valueToString(Json::LargestUInt(value)), expected) << value;
+    }
+  }
+  ASSERT_EQ(valueToString(Json::LargestUInt(18446744073709551615u)), "18446744073709551615");
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
     // Shifting spreads the magnitudes over every digit count.

@@ -39,17 +39,21 @@ constexpr std::size_t kLongTextCapacity = 1536;
 
 constexpr std::uint32_t kEightDigits = 100000000;
 
-// Writes the eight digits of `value` (below 10^8, leading zeros included) at `out`. The digits
-// are split in lanes of one 64-bit word, four digits, then two, then one per byte, by
-// multiplications that stand for the divisions: (v * 10486) >> 20 is v / 100 below 43699, and
-// (v * 103) >> 10 is v / 10 below 179.
-void writeEightDigits(char* out, std::uint32_t value) {
+// The eight digits of `value` (below 10^8, leading zeros included) in one word, the first
+// digit in the lowest byte. The digits are split in lanes of the word, four digits, then two,
+// then one per byte, by multiplications that stand for the divisions: (v * 10486) >> 20 is
+// v / 100 below 43699, and (v * 103) >> 10 is v / 10 below 179.
+std::uint64_t eightDigitsWord(std::uint32_t value) {
   const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
   const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
   const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
   const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
-  const std::uint64_t ones = (tens | (twos - tens * 10) << 8) + 0x3030303030303030u;
-  // The first digit is in the lowest byte: one store on a little-endian machine.
+  return (tens | (twos - tens * 10) << 8) + 0x3030303030303030u;
+}
+
+// Writes the eight digits of `value` (below 10^8, leading zeros included) at `out`.
+void writeEightDigits(char* out, std::uint32_t value) {
+  const std::uint64_t ones = eightDigitsWord(value);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   std::memcpy(out, &ones, sizeof ones);
 #else
@@ -219,6 +223,52 @@ void appendLongFinite(String& out, double value, unsigned int precision,
   }
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// Writes the digits of `value` (below 10^8) at `out` without leading zeros, "0" for zero, and
+// returns their end: the eight-digit word with its leading zeros shifted out, stored whole (so
+// eight bytes are written whatever the length).
+char* writeLeadingDigits(char* out, std::uint32_t value) {
+  const std::uint64_t ones = eightDigitsWord(value);
+  const std::uint64_t values = ones - 0x3030303030303030u;
+  const int zeros = values == 0 ? 7 : __builtin_ctzll(values) / 8;
+  const std::uint64_t digits = ones >> (8 * zeros);
+  std::memcpy(out, &digits, sizeof digits);
+  return out + (8 - zeros);
+}
+
+// Writes the digits of `value` (1 to 99) at `out` from the pair table; returns their end.
+char* writeOneOrTwoDigits(char* out, std::uint32_t value) {
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  std::memcpy(out, kDigitPairs + value * 2, 2);
+  return out + 2;
+}
+
+// Writes the digits of `value` (below 10^8, not zero) before the eight-digit groups that
+// follow it.
+char* writeHighDigits(char* out, std::uint32_t value) {
+  return value < 100 ? writeOneOrTwoDigits(out, value) : writeLeadingDigits(out, value);
+}
+
+char* writeDigits(char* out, LargestUInt value) {
+  if (value < kEightDigits) return writeLeadingDigits(out, static_cast<std::uint32_t>(value));
+  constexpr std::uint64_t kSixteenDigits = std::uint64_t{kEightDigits} * kEightDigits;
+  if (value < kSixteenDigits) {
+    const std::uint64_t high = value / kEightDigits;
+    out = writeHighDigits(out, static_cast<std::uint32_t>(high));
+    writeEightDigits(out, static_cast<std::uint32_t>(value - high * kEightDigits));
+    return out + 8;
+  }
+  const std::uint64_t high = value / kSixteenDigits;
+  const std::uint64_t rest = value - high * kSixteenDigits;
+  out = writeHighDigits(out, static_cast<std::uint32_t>(high));
+  writeEightDigits(out, static_cast<std::uint32_t>(rest / kEightDigits));
+  writeEightDigits(out + 8, static_cast<std::uint32_t>(rest % kEightDigits));
+  return out + 16;
+}
+#else
 char* writeDigits(char* out, LargestUInt value) {
   // The digits end at a fixed place, so that one copy of fixed size moves them to `out`.
   char digits[2 * kIntegerBufferSize];
@@ -227,6 +277,7 @@ char* writeDigits(char* out, LargestUInt value) {
   std::memcpy(out, first, kIntegerBufferSize);
   return out + (end - first);
 }
+#endif
 
 }  // namespace
 
