@@ -1,5 +1,5 @@
-// Read access to a value's representation for the library's own tree walks (the writers),
-// which visit every node and so cannot afford a call per accessor.
+// Access to a value's representation for the library's own readers and writers, which touch
+// every node and so cannot afford a call, a check or a temporary per accessor.
 #ifndef GROVE_SRC_VALUE_VALUE_ACCESS_H
 #define GROVE_SRC_VALUE_VALUE_ACCESS_H
 
