@@ -12,6 +12,12 @@ namespace {
 
 using Scan = const unsigned char* (*)(const unsigned char*, const unsigned char*, bool);
 
+// The bytes a quoted string cannot hold raw, as the JSON grammar and the high-byte escaping
+// define them.
+bool special(unsigned char c, bool escapeHigh) {
+  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80);
+}
+
 std::vector<std::pair<const char*, Scan>> scans() {
   std::vector<std::pair<const char*, Scan>> all = {{"words", Json::detail::findSpecialByWords}};
 #if defined(__SSE2__)
@@ -33,7 +39,7 @@ TEST(SpecialBytes, EveryScanFindsTheFirstSpecialByte) {
             const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
             const auto* end = begin + length;
             const unsigned char* expected = begin;
-            while (expected != end && !Json::detail::isSpecialByte(*expected, escapeHigh)) {
+            while (expected != end && !special(*expected, escapeHigh)) {
               ++expected;
             }
             ASSERT_EQ(scan.second(begin, end, escapeHigh) - begin, expected - begin)
@@ -42,6 +48,16 @@ TEST(SpecialBytes, EveryScanFindsTheFirstSpecialByte) {
           }
         }
       }
+    }
+  }
+}
+
+TEST(SpecialBytes, EachByteIsClassedByTheGrammar) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (const bool escapeHigh : {false, true}) {
+      EXPECT_EQ(Json::detail::isSpecialByte(static_cast<unsigned char>(byte), escapeHigh),
+                special(static_cast<unsigned char>(byte), escapeHigh))
+          << byte << " " << escapeHigh;
     }
   }
 }

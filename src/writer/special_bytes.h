@@ -15,10 +15,29 @@
 namespace Json {
 namespace detail {
 
+namespace special_bytes {
+
+// For each byte: bit 0 set when it is special without escaping high bytes, bit 1 when it is
+// special with them escaped.
+struct ByteClasses {
+  unsigned char bits[256];
+};
+constexpr ByteClasses makeByteClasses() {
+  ByteClasses classes{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool always = c < 0x20 || c == '"' || c == '\\';
+    classes.bits[c] = static_cast<unsigned char>((always ? 1 : 0) | (always || c >= 0x80 ? 2 : 0));
+  }
+  return classes;
+}
+constexpr ByteClasses kByteClasses = makeByteClasses();
+
+}  // namespace special_bytes
+
 /// Whether `c` cannot be copied raw into a quoted string: the quote, the backslash, a control,
 /// or, when `escapeHigh`, a byte of 0x80 and above.
 GROVE_WRITER_INLINE bool isSpecialByte(unsigned char c, bool escapeHigh) {
-  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80);
+  return (special_bytes::kByteClasses.bits[c] & (escapeHigh ? 2 : 1)) != 0;
 }
 
 namespace special_bytes {
