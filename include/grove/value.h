@@ -557,6 +557,49 @@ class GROVE_API Path {
   Args args_;
 };
 
+/// A compiled JSON Pointer (RFC 6901) such as "/servers/2/name": the reference tokens of the
+/// text, each unescaped ("~1" stands for '/', "~0" for '~'). The empty text names the root.
+/// An array step is "0" or a decimal number without leading zeros, or "-", which names the
+/// place after the last element. A `Pointer` never changes after construction.
+class GROVE_API Pointer {
+ public:
+  /// Compiles `text`. Throws `LogicError` "in Json::Pointer: "TEXT": must be empty or begin
+  /// with '/'" or "in Json::Pointer: "TEXT": step N ("TOKEN"): '~' must be followed by 0 or 1",
+  /// steps counted from 1.
+  explicit Pointer(const String& text);
+
+  /// The value the pointer names, or null when a member or an element on the way is absent
+  /// ("-" names no element). Never modifies the tree. Throws `LogicError` "in Json::Pointer:
+  /// "TEXT": step N ("TOKEN"): cannot step into KIND" when a step meets a scalar or null (KIND
+  /// is "null", "a boolean", "a number" or "a string"), and "... step N ("TOKEN"): not an
+  /// array index" when an array is stepped into by anything else than an index or "-".
+  const Value* find(const Value& root) const;
+  Value* find(Value& root) const;
+  /// The value the pointer names, created with every container and member on the way: a null
+  /// value becomes an array when the step into it is an index or "-", an object otherwise, and
+  /// "-" appends a null element. Throws the `LogicError`s of `find` for a scalar on the way or a
+  /// bad array step, and those of the writable subscripts and `append` for an index they
+  /// refuse. The values created by earlier steps stay in the tree.
+  Value& make(Value& root) const;
+  /// Removes the value the pointer names from its object or array, moving it into `*removed`
+  /// when not null (as `removeMember` and `removeIndex` do); false when it is absent. Throws the
+  /// `LogicError`s of `find` for the steps up to its container, and "in Json::Pointer: "":
+  /// cannot remove the root" for the empty pointer.
+  bool remove(Value& root, Value* removed = nullptr) const;
+
+  /// The text the pointer was compiled from.
+  const String& text() const { return text_; }
+  /// The unescaped reference tokens, in order.
+  const std::vector<String>& tokens() const { return tokens_; }
+
+ private:
+  const Value* walk(const Value& root, std::size_t steps) const;
+  [[noreturn]] void fail(std::size_t step, const String& what) const;
+
+  String text_;
+  std::vector<String> tokens_;
+};
+
 /// Common base of the value iterators: a position in a member map.
 class GROVE_API ValueIteratorBase {
  public:
