@@ -3,6 +3,7 @@
 #define GROVE_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -55,6 +57,21 @@ inline bool readFile(const std::string& path, std::string* out) {
   buffer << in.rdbuf();
   *out = buffer.str();
   return true;
+}
+
+// Runs `task` on a thread with a native stack of `stackBytes`.
+inline void runOnSmallStack(std::size_t stackBytes, std::function<void()> task) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &task), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
 }
 
 // Anonymous address space of `size` bytes, unmapped again on destruction. Pages that are never
