@@ -232,12 +232,10 @@ TEST(Parser, ExceptionsLeaveTheErrorTextAlone) {
 }
 
 TEST(Parser, MemberNamesOfTwoToTheThirtyBytesAreRefused) {
-  std::string text;
-  text.reserve((size_t(1) << 30) + 8);
-  text += "{\"";
-  text.append(size_t(1) << 30, 'k');
-  text += "\":1}";
-  EXPECT_THROW_MSG(parseWith(text), Json::RuntimeError, "keylength >= 2^30");
+  // NUL bytes are ordinary string content, and these take no memory.
+  const grove_test::ZeroPaddedText text("{\"", size_t(1) << 30, "\":1}");
+  ASSERT_TRUE(text.ok());
+  EXPECT_THROW_MSG(parseWith(text.begin(), text.end()), Json::RuntimeError, "keylength >= 2^30");
 }
 
 TEST(Parser, AReaderStartsAfreshOnEveryParse) {
