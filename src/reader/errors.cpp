@@ -12,28 +12,26 @@ bool ErrorList::add(String message, const Token& token, const char* extra) {
   return false;
 }
 
-void locate(const char* docBegin, const char* docEnd, const char* location, int& line,
-            int& column) {
-  const char* lineStart = docBegin;
-  int lineCount = 0;
-  for (const char* current = docBegin; current < location && current < docEnd;) {
+LineColumn locate(const char* begin, const char* end, const char* location, LineColumn origin) {
+  const char* lineStart = begin;
+  Int64 breaks = 0;
+  for (const char* current = begin; current < location && current < end;) {
     const char c = *current++;
     if (c == '\r' || c == '\n') {
-      if (c == '\r' && current < docEnd && *current == '\n') ++current;
-      ++lineCount;
+      if (c == '\r' && current < end && *current == '\n') ++current;
+      ++breaks;
       lineStart = current;
     }
   }
-  column = static_cast<int>(location - lineStart) + 1;
-  line = lineCount + 1;
+  const Int64 bytes = location - lineStart;
+  return breaks == 0 ? LineColumn{origin.line, origin.column + bytes}
+                     : LineColumn{origin.line + breaks, bytes + 1};
 }
 
-String locationText(const char* docBegin, const char* docEnd, const char* location) {
-  int line = 0;
-  int column = 0;
-  locate(docBegin, docEnd, location, line, column);
+String locationText(LineColumn position) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "Line %d, Column %d", line, column);
+  std::snprintf(buffer, sizeof buffer, "Line %lld, Column %lld",
+                static_cast<long long>(position.line), static_cast<long long>(position.column));
   return buffer;
 }
 
@@ -41,13 +39,13 @@ String ErrorList::format(const char* docBegin, const char* docEnd) const {
   String text;
   for (const ErrorInfo& error : errors_) {
     text += "* ";
-    text += locationText(docBegin, docEnd, error.token.start);
+    text += locationText(locate(docBegin, docEnd, error.token.start));
     text += "\n  ";
     text += error.message;
     text += '\n';
     if (error.extra != nullptr) {
       text += "See ";
-      text += locationText(docBegin, docEnd, error.extra);
+      text += locationText(locate(docBegin, docEnd, error.extra));
       text += " for detail.\n";
     }
   }

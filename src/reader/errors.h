@@ -36,10 +36,21 @@ class ErrorList {
   std::vector<ErrorInfo> errors_;
 };
 
-/// 1-based line and byte column of `location`; CR LF, CR and LF each end a line.
-void locate(const char* docBegin, const char* docEnd, const char* location, int& line, int& column);
-/// The position of `location` as "Line %d, Column %d".
-String locationText(const char* docBegin, const char* docEnd, const char* location);
+/// A place in a text as the error reports show it: 1-based line, 1-based column in bytes.
+/// Counted in 64 bits, so no text a machine can hold makes either number wrap.
+struct LineColumn {
+  Int64 line;
+  Int64 column;
+};
+
+/// Where `location` lies in the text [begin, end), whose first byte is at `origin` (the start
+/// of a whole text, or where an earlier piece of a longer text left off). CR LF, CR and LF each
+/// end a line; a CR's LF is taken with it, even at `location`, which is then column 0. Reads no
+/// byte outside [begin, end).
+LineColumn locate(const char* begin, const char* end, const char* location,
+                  LineColumn origin = LineColumn{1, 1});
+/// `position` as "Line l, Column c".
+String locationText(LineColumn position);
 
 }  // namespace detail
 }  // namespace Json
