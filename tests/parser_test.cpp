@@ -237,7 +237,16 @@ TEST(Parser, MemberNamesOfTwoToTheThirtyBytesAreRefused) {
   text += "{\"";
   text.append(size_t(1) << 30, 'k');
   text += "\":1}";
-  EXPECT_THROW_MSG(parseWith(text), Json::RuntimeError, "keylength >= 2^30");
+  try {
+    parseWith(text);
+    ADD_FAILURE() << "no ParseLimitError";
+  } catch (const Json::ParseLimitError& e) {  // a RuntimeError that tells where: the name
+    EXPECT_STREQ(e.what(), "keylength >= 2^30");
+    EXPECT_EQ(e.code(), Json::ReaderErrorCode::keyTooLong);
+    EXPECT_EQ(e.position().offset, 1);
+    EXPECT_EQ(e.position().line, 1);
+    EXPECT_EQ(e.position().column, 2);
+  }
 }
 
 TEST(Parser, AReaderStartsAfreshOnEveryParse) {
