@@ -159,7 +159,7 @@ case_reader_settings() {
   expect_out $'["a"]\n'
   feed '[[[1]]]' --check --set stackLimit=2
   expect_status 1
-  expect_err $'<stdin>: Exceeded stackLimit in readValue().\n'
+  expect_err $'<stdin>:1:3: Exceeded stackLimit in readValue().\n'
 }
 
 case_strict() {
