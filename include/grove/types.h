@@ -48,7 +48,8 @@ enum CommentPlacement {
 /// How the precision of a double's text counts digits.
 enum PrecisionType {
   significantDigits = 0,  ///< significant digits ("%.*g")
-  decimalPlaces           ///< digits after the decimal point ("%.*f")
+  decimalPlaces,          ///< digits after the decimal point ("%.*f")
+  shortest                ///< the fewest digits that read back as the same double; no precision
 };
 
 /// Base of every exception the library throws; `what()` is the exact message.
