@@ -397,6 +397,7 @@ TEST(NumberText, TextIgnoresTheProcessLocale) {
   ASSERT_STREQ(printed, "1,5") << "the locale does not use a decimal comma";
   EXPECT_EQ(valueToString(1.5), "1.5");
   EXPECT_EQ(valueToString(1.5, 3, decimalPlaces), "1.5");
+  EXPECT_EQ(valueToString(1.5, 17, shortest), "1.5");
   EXPECT_EQ(valueToString(1234567.0), "1234567.0");
   EXPECT_EQ(valueToString(1e300), "1.0000000000000001e+300");
   EXPECT_EQ(valueToString(Json::LargestInt(-1234567)), "-1234567");
