@@ -259,8 +259,9 @@ TEST(NumberText, RandomDoublesMatchPrintf) {
 }
 
 // ThreadSanitizer slows this single-threaded test about tenfold and has nothing to find in it,
-// so it checks fewer doubles, with the same mix.
-#if defined(__SANITIZE_THREAD__)
+// and valgrind runs the unoptimised build (tests/memcheck.sh) about seventy times slower than
+// the optimised one: there it checks fewer doubles, with the same mix.
+#if defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
 constexpr int kShortestSamples = 200000;
 #else
 constexpr int kShortestSamples = 1000000;
