@@ -25,7 +25,7 @@ namespace {
 
 using Json::decimalPlaces;
 using Json::PrecisionType;
-using Json::shortest;
+using Json::shortestDigits;
 using Json::significantDigits;
 using Json::valueToString;
 
@@ -181,31 +181,31 @@ TEST(NumberText, Doubles) {
       {"negative infinity", -inf, 17, significantDigits, "-1e+9999"},
       {"NaN with decimal places", std::nan(""), 3, decimalPlaces, "null"},
       {"negative NaN", -std::nan(""), 17, significantDigits, "null"},
-      {"shortest zero", 0.0, 17, shortest, "0.0"},
-      {"shortest negative zero", -0.0, 17, shortest, "-0.0"},
-      {"shortest tenth", 0.1, 17, shortest, "0.1"},
-      {"shortest ignores the precision", 0.1, 0, shortest, "0.1"},
-      {"shortest of a long fraction", 1.0 / 3, 2, shortest, "0.3333333333333333"},
-      {"shortest one", 1.0, 17, shortest, "1.0"},
-      {"shortest hundred", 100.0, 17, shortest, "100.0"},
-      {"shortest 1e4 ties to fixed", 1e4, 17, shortest, "10000.0"},
-      {"shortest 1e5 has an exponent", 1e5, 17, shortest, "1e+05"},
-      {"shortest 2^53", 9007199254740992.0, 17, shortest, "9007199254740992.0"},
-      {"shortest fixed integer has exact digits", 123456789012345680000.0, 17, shortest,
+      {"shortest zero", 0.0, 17, shortestDigits, "0.0"},
+      {"shortest negative zero", -0.0, 17, shortestDigits, "-0.0"},
+      {"shortest tenth", 0.1, 17, shortestDigits, "0.1"},
+      {"shortest ignores the precision", 0.1, 0, shortestDigits, "0.1"},
+      {"shortest of a long fraction", 1.0 / 3, 2, shortestDigits, "0.3333333333333333"},
+      {"shortest one", 1.0, 17, shortestDigits, "1.0"},
+      {"shortest hundred", 100.0, 17, shortestDigits, "100.0"},
+      {"shortest 1e4 ties to fixed", 1e4, 17, shortestDigits, "10000.0"},
+      {"shortest 1e5 has an exponent", 1e5, 17, shortestDigits, "1e+05"},
+      {"shortest 2^53", 9007199254740992.0, 17, shortestDigits, "9007199254740992.0"},
+      {"shortest fixed integer has exact digits", 123456789012345680000.0, 17, shortestDigits,
        "123456789012345683968.0"},
-      {"shortest 1e21", 1e21, 17, shortest, "1e+21"},
-      {"shortest 1e22", 1e22, 17, shortest, "1e+22"},
-      {"shortest 1e100", 1e100, 17, shortest, "1e+100"},
-      {"shortest thousandth ties to fixed", 0.001, 17, shortest, "0.001"},
-      {"shortest 1e-4 has an exponent", 1e-4, 17, shortest, "1e-04"},
-      {"shortest 1e-7", 1e-7, 17, shortest, "1e-07"},
-      {"shortest smallest subnormal", 5e-324, 17, shortest, "5e-324"},
-      {"shortest smallest normal", DBL_MIN, 17, shortest, "2.2250738585072014e-308"},
-      {"shortest largest finite", DBL_MAX, 17, shortest, "1.7976931348623157e+308"},
-      {"shortest negative", -1.5, 17, shortest, "-1.5"},
-      {"shortest NaN", std::nan(""), 17, shortest, "null"},
-      {"shortest infinity", inf, 17, shortest, "1e+9999"},
-      {"shortest negative infinity", -inf, 17, shortest, "-1e+9999"},
+      {"shortest 1e21", 1e21, 17, shortestDigits, "1e+21"},
+      {"shortest 1e22", 1e22, 17, shortestDigits, "1e+22"},
+      {"shortest 1e100", 1e100, 17, shortestDigits, "1e+100"},
+      {"shortest thousandth ties to fixed", 0.001, 17, shortestDigits, "0.001"},
+      {"shortest 1e-4 has an exponent", 1e-4, 17, shortestDigits, "1e-04"},
+      {"shortest 1e-7", 1e-7, 17, shortestDigits, "1e-07"},
+      {"shortest smallest subnormal", 5e-324, 17, shortestDigits, "5e-324"},
+      {"shortest smallest normal", DBL_MIN, 17, shortestDigits, "2.2250738585072014e-308"},
+      {"shortest largest finite", DBL_MAX, 17, shortestDigits, "1.7976931348623157e+308"},
+      {"shortest negative", -1.5, 17, shortestDigits, "-1.5"},
+      {"shortest NaN", std::nan(""), 17, shortestDigits, "null"},
+      {"shortest infinity", inf, 17, shortestDigits, "1e+9999"},
+      {"shortest negative infinity", -inf, 17, shortestDigits, "-1e+9999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(valueToString(c.value, c.precision, c.type), c.expected) << c.name;
@@ -332,7 +332,7 @@ TEST(NumberText, ShortestTextsReadBackBitForBit) {
     std::string expected = "[";
     for (std::size_t i = first; i < last; ++i) {
       const double value = values[i];
-      const std::string text = valueToString(value, random() % 40, shortest);
+      const std::string text = valueToString(value, random() % 40, shortestDigits);
       ASSERT_EQ(text, shortestReference(value)) << std::hexfloat << value;
       ASSERT_EQ(toBits(std::strtod(text.c_str(), nullptr)), toBits(value)) << text;
       array.append(value);
@@ -398,7 +398,7 @@ TEST(NumberText, TextIgnoresTheProcessLocale) {
   ASSERT_STREQ(printed, "1,5") << "the locale does not use a decimal comma";
   EXPECT_EQ(valueToString(1.5), "1.5");
   EXPECT_EQ(valueToString(1.5, 3, decimalPlaces), "1.5");
-  EXPECT_EQ(valueToString(1.5, 17, shortest), "1.5");
+  EXPECT_EQ(valueToString(1.5, 17, shortestDigits), "1.5");
   EXPECT_EQ(valueToString(1234567.0), "1234567.0");
   EXPECT_EQ(valueToString(1e300), "1.0000000000000001e+300");
   EXPECT_EQ(valueToString(Json::LargestInt(-1234567)), "-1234567");

@@ -49,7 +49,7 @@ enum CommentPlacement {
 enum PrecisionType {
   significantDigits = 0,  ///< significant digits ("%.*g")
   decimalPlaces,          ///< digits after the decimal point ("%.*f")
-  shortest                ///< the fewest digits that read back as the same double; no precision
+  shortestDigits          ///< the fewest digits that read back as the same double; no precision
 };
 
 /// Base of every exception the library throws; `what()` is the exact message.

@@ -19,7 +19,7 @@ GROVE_API String valueToString(UInt value);
 GROVE_API String valueToString(LargestInt value);
 GROVE_API String valueToString(LargestUInt value);
 /// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
-/// trimmed), or with `shortest` the fewest digits that read back as the same double, in the
+/// trimmed), or with `shortestDigits` the fewest digits that read back as the same double, in the
 /// fixed or the exponent form, whichever is shorter (fixed on a tie; as std::to_chars writes
 /// it), `precision` then ignored: 0.1 gives "0.1", 1e21 "1e+21", 100000.0 "1e+05". ".0" is
 /// added to a text with neither a point nor an exponent ("1" becomes "1.0"). The same under
@@ -78,7 +78,7 @@ GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& 
 /// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17
 /// (digits of doubles, at most 17 used), "precisionType" "significant" (or "decimal", or
 /// "shortest": each double as the shortest text that reads back as the same double, as
-/// `valueToString` with `shortest` writes it; "precision" is then ignored).
+/// `valueToString` with `shortestDigits` writes it; "precision" is then ignored).
 class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
  public:
   /// The settings by key; filled with the defaults by the constructor.

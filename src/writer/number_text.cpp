@@ -176,7 +176,7 @@ char* formatSignificantDigits(char* out, double value, unsigned int precision) {
 // the one of fewer characters among the fixed and the exponent notations, fixed on a tie.
 std::to_chars_result toChars(char* first, char* last, double value, unsigned int precision,
                              PrecisionType precisionType) {
-  if (precisionType == shortest) return std::to_chars(first, last, value);
+  if (precisionType == shortestDigits) return std::to_chars(first, last, value);
   const bool fixed = precisionType != significantDigits;
   const int digits =
       static_cast<int>(precision < kMaxUsefulPrecision ? precision : kMaxUsefulPrecision);

@@ -41,7 +41,7 @@ std::unique_ptr<detail::BuiltStyledStreamWriter> newBuiltWriter(const Value& set
   } else if (precisionTypeText == "shortest") {
     // Newer than the other two; the error message keeps its original words, which callers
     // may match.
-    precisionType = shortest;
+    precisionType = shortestDigits;
   } else {
     throwRuntimeError("precisionType must be 'significant' or 'decimal'");
   }
