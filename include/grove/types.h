@@ -49,7 +49,8 @@ enum CommentPlacement {
 /// How the precision of a double's text counts digits.
 enum PrecisionType {
   significantDigits = 0,  ///< significant digits ("%.*g")
-  decimalPlaces           ///< digits after the decimal point ("%.*f")
+  decimalPlaces,          ///< digits after the decimal point ("%.*f")
+  shortestDigits          ///< the fewest digits that read back as the same double; no precision
 };
 
 /// The kinds of error a reader reports, so that programs can branch without comparing message
