@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,23 @@ inline const std::string toChars = "format doubles, to_chars general 17";
 
 /// Throws std::runtime_error naming the library, so a failed parse never passes for a fast one.
 [[noreturn]] void fail(const std::string& library, const std::string& what);
+
+/// Heap bytes in use (glibc `mallinfo2`): small chunks plus mmap-ed large ones.
+std::size_t heapInUse();
+
+/// The median; `samples` must not be empty.
+double median(std::vector<double> samples);
+
+/// `value` with `digits` digits after the point.
+std::string fixed(double value, int digits);
+
+/// The current time as the reports give it, e.g. "2026-12-21 03:38 UTC".
+std::string utcNow();
+
+/// The report's opening lines: its title, then date, machine, compiler and command as list items,
+/// then `timing` (how the times were taken) and the peers not found at configure time.
+void printHeader(std::ostream& out, const std::string& title, const std::string& timing, int argc,
+                 char** argv);
 
 /// Each adds its library's cases and probes for one document; the document outlives the suite.
 void addGroveCases(const Document& doc, Suite& suite);

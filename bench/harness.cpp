@@ -1,29 +1,20 @@
-// The benchmark harness: interleaved timing, heap figures and the Markdown report.
-#include <malloc.h>
-#include <unistd.h>
-
+// The benchmark harness: interleaved timing, heap figures, the Markdown report and the target
+// chart.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 
 #include "bench.h"
+#include "svg_chart.h"
 
 namespace bench {
-
-void fail(const std::string& library, const std::string& what) {
-  throw std::runtime_error(library + " failed: " + what);
-}
-
 namespace {
 
 const char* const kDefaultFiles[] = {"canada.json", "citm_catalog.json", "twitter.json"};
@@ -33,6 +24,7 @@ struct Options {
   int warmup = 2;
   std::string only;  // one library's cases alone, for profiling
   std::vector<std::string> paths;
+  std::string svg;  // where to write the target chart, if anywhere
 };
 
 // One measured cell, kept after its suite (and the trees it holds) is gone.
@@ -66,9 +58,10 @@ struct Report {
 [[noreturn]] void usage(const char* program, int status) {
   (status == 0 ? std::cout : std::cerr)
       << "usage: " << program
-      << " [--reps N] [--warmup N] [--only LIBRARY] [DATA_DIR | FILE.json ...]\n"
+      << " [--reps N] [--warmup N] [--only LIBRARY] [--svg FILE] [DATA_DIR | FILE.json ...]\n"
       << "  DATA_DIR holds canada.json, citm_catalog.json and twitter.json; default "
-      << GROVE_BENCH_DATA_DIR << "\n";
+      << GROVE_BENCH_DATA_DIR << "\n"
+      << "  --svg FILE writes the target table as a bar chart\n";
   std::exit(status);
 }
 
@@ -82,9 +75,9 @@ Options parseOptions(int argc, char** argv) {
       int count = std::atoi(argv[++i]);
       if (count < (arg == "--reps" ? 1 : 0)) usage(argv[0], 2);
       (arg == "--reps" ? options.reps : options.warmup) = count;
-    } else if (arg == "--only") {
+    } else if (arg == "--only" || arg == "--svg") {
       if (i + 1 == argc) usage(argv[0], 2);
-      options.only = argv[++i];
+      (arg == "--only" ? options.only : options.svg) = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       usage(argv[0], 2);
     } else {
@@ -153,11 +146,6 @@ Suite makeSuite(const Document& doc, const std::string& only) {
   return suite;
 }
 
-std::size_t heapInUse() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;  // small chunks plus mmap-ed large ones
-}
-
 // The second build is measured, so one-time allocations of the first (lazy statics) are not.
 std::size_t measureHeap(const MemoryProbe& probe) {
   probe.build().reset();
@@ -165,12 +153,6 @@ std::size_t measureHeap(const MemoryProbe& probe) {
   Keep tree = probe.build();
   std::size_t after = heapInUse();
   return after > before ? after - before : 0;
-}
-
-double median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  std::size_t mid = samples.size() / 2;
-  return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
 }
 
 // Every round runs every case once, in an order shuffled afresh each round (from a fixed seed,
@@ -213,42 +195,9 @@ Report measure(const Document& doc, const Options& options) {
   return report;
 }
 
-std::string fixed(double value, int digits) {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(digits) << value;
-  return text.str();
-}
-
-std::string cpuModel() {
-  std::ifstream in("/proc/cpuinfo");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-  return "unknown";
-}
-
 std::string fraction(std::size_t numerator, std::size_t denominator) {
   if (denominator == 0) return "n/a";
   return fixed(static_cast<double>(numerator) / static_cast<double>(denominator), 2);
-}
-
-void printHeader(const Options& options, int argc, char** argv) {
-  std::time_t now = std::time(nullptr);
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-  std::string command;
-  for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(argv[i]);
-  std::cout << "# grove benchmark\n\n"
-            << "- date: " << date << "\n"
-            << "- machine: " << sysconf(_SC_NPROCESSORS_ONLN) << " CPUs (nproc), " << cpuModel()
-            << "\n"
-            << "- compiler: " << __VERSION__ << ", build type " << GROVE_BENCH_BUILD_TYPE << "\n"
-            << "- command: `" << command << "`\n"
-            << "- each time is the median of " << options.reps << " interleaved repetitions after "
-            << options.warmup
-            << " warm-up rounds; MB/s counts 10^6 bytes read (parse) or written\n";
-  if (*GROVE_BENCH_MISSING)
-    std::cout << "- not measured (not found at configure time): " << GROVE_BENCH_MISSING << "\n";
-  std::cout << "\n";
 }
 
 void printMedians(const Report& report) {
@@ -343,14 +292,19 @@ std::optional<double> ratio(const Report& report, const Target& target) {
   return ours->medianMs / peer->medianMs;
 }
 
+std::optional<double> limit(const Report& report, const Target& target) {
+  auto found = target.limits.find(report.name);
+  if (found == target.limits.end() || found->second == 0) return std::nullopt;
+  return found->second;
+}
+
 std::string targetCell(const Report& report, const Target& target) {
   std::optional<double> value = ratio(report, target);
   if (!value) return "n/a";
-  auto limit = target.limits.find(report.name);
+  std::optional<double> most = limit(report, target);
   std::string text = fixed(*value, 2);
-  if (limit == target.limits.end() || limit->second == 0) return text + " (report)";
-  return text + (*value <= limit->second ? " (≤ " : " (**missed** ≤ ") + fixed(limit->second, 1) +
-         ")";
+  if (!most) return text + " (report)";
+  return text + (*value <= *most ? " (≤ " : " (**missed** ≤ ") + fixed(*most, 1) + ")";
 }
 
 void printTargets(const std::vector<Report>& reports) {
@@ -368,6 +322,32 @@ void printTargets(const std::vector<Report>& reports) {
   std::cout << "\n";
 }
 
+// The target table as a chart: one group per target, one bar per document.
+bool writeTargetChart(const std::string& path, const std::vector<Report>& reports,
+                      const std::string& date) {
+  BarChart chart;
+  chart.title = "grove against its peers: the performance targets";
+  chart.axisLabel = "grove / peer, ratio of times or of DOM bytes (lower is better)";
+  chart.subtitles = {"grove_bench, " + date + ", on a shared machine: quote the ratios",
+                     "dashed line: as fast or as small as the peer"};
+  for (const Report& report : reports) chart.series.push_back(report.name + ".json");
+  for (const Target& target : targets()) {
+    BarGroup group{target.figure, {}};
+    for (const Report& report : reports)
+      group.bars.push_back({ratio(report, target), limit(report, target)});
+    chart.groups.push_back(group);
+  }
+  std::ofstream out(path);
+  writeSvg(out, chart);
+  return static_cast<bool>(out);
+}
+
+std::string timingNote(const Options& options) {
+  return "each time is the median of " + std::to_string(options.reps) +
+         " interleaved repetitions after " + std::to_string(options.warmup) +
+         " warm-up rounds; MB/s counts 10^6 bytes read (parse) or written";
+}
+
 int run(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
   std::vector<Document> documents = loadDocuments(options.paths);
@@ -375,7 +355,8 @@ int run(int argc, char** argv) {
     std::cerr << "no readable document; pass the data directory or the files\n";
     return 1;
   }
-  printHeader(options, argc, argv);
+  std::string started = utcNow();
+  printHeader(std::cout, "grove benchmark", timingNote(options), argc, argv);
   std::vector<Report> reports;
   try {
     for (const Document& doc : documents) {
@@ -387,6 +368,10 @@ int run(int argc, char** argv) {
     return 1;
   }
   printTargets(reports);
+  if (!options.svg.empty() && !writeTargetChart(options.svg, reports, started)) {
+    std::cerr << "cannot write " << options.svg << "\n";
+    return 1;
+  }
   for (const Report& report : reports) {
     printMedians(report);
     printRatios(report, Kind::parse);
