@@ -71,6 +71,21 @@ inline const std::string serialize = "write, serialize";
 inline const std::string toChars = "format doubles, to_chars general 17";
 }  // namespace names
 
+/// Reads a document into a tree that the returned handle keeps.
+using Parse = std::function<Keep(const std::string& text)>;
+
+/// One library in the scaling run. `makeParser` makes a parser with its own reader, reused from
+/// one document to the next; `deep` says the documents are one deep nesting, so the reader's depth
+/// limit is raised or avoided. `write` writes a tree without whitespace and returns the length
+/// written; `writesDeep` is false when the library's writer cannot take the deep nesting (it
+/// recurses once per level).
+struct ScaleSubject {
+  std::string library;
+  std::function<Parse(bool deep)> makeParser;
+  std::function<std::size_t(const Keep& tree)> write;
+  bool writesDeep;
+};
+
 /// Throws std::runtime_error naming the library, so a failed parse never passes for a fast one.
 [[noreturn]] void fail(const std::string& library, const std::string& what);
 
@@ -105,6 +120,12 @@ void addBoostjsonCases(const Document& doc, Suite& suite);
 #endif
 #ifdef GROVE_BENCH_HAVE_SIMDJSON
 void addSimdjsonCases(const Document& doc, Suite& suite);
+#endif
+
+/// Each library's part in the scaling run.
+ScaleSubject groveScaleSubject();
+#ifdef GROVE_BENCH_HAVE_RAPIDJSON
+ScaleSubject rapidjsonScaleSubject();
 #endif
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; the three
-// writers.
+// writers; and grove in the scaling run.
 #include <grove/grove.h>
 
 #include "bench.h"
@@ -37,6 +37,12 @@ Case legacyCase(const Document& doc) {
           }};
 }
 
+std::shared_ptr<const Json::StreamWriterBuilder> compactBuilder() {
+  auto compact = std::make_shared<Json::StreamWriterBuilder>();
+  (*compact)["indentation"] = "";
+  return compact;
+}
+
 Case writeCase(const std::string& operation, std::shared_ptr<const Json::Value> tree,
                std::shared_ptr<const Json::StreamWriterBuilder> builder) {
   return {names::grove, operation, Kind::write,
@@ -56,10 +62,8 @@ void addGroveCases(const Document& doc, Suite& suite) {
   std::shared_ptr<Json::CharReader> reader(defaults.newCharReader());
   std::shared_ptr<const Json::Value> tree = parseWith(reader, doc.text);
   auto tabbed = std::make_shared<Json::StreamWriterBuilder>();
-  auto compact = std::make_shared<Json::StreamWriterBuilder>();
-  (*compact)["indentation"] = "";
   suite.cases.push_back(writeCase(names::writeDefaults, tree, tabbed));
-  suite.cases.push_back(writeCase(names::writeCompact, tree, compact));
+  suite.cases.push_back(writeCase(names::writeCompact, tree, compactBuilder()));
   suite.cases.push_back({names::grove, names::writeFast, Kind::write, [tree](Keep&) {
                            Json::FastWriter writer;
                            return writer.write(*tree).size();
@@ -72,6 +76,23 @@ void addGroveCases(const Document& doc, Suite& suite) {
                             Keep root = parseWith(probeReader, doc.text);
                             return root;
                           }});
+}
+
+// The nesting of the scaling run is a million deep; the default limit is 1000 levels.
+ScaleSubject groveScaleSubject() {
+  std::shared_ptr<const Json::StreamWriterBuilder> compact = compactBuilder();
+  return {names::grove,
+          [](bool deep) -> Parse {
+            Json::CharReaderBuilder builder;
+            if (deep) builder["stackLimit"] = 2000000;
+            std::shared_ptr<Json::CharReader> reader(builder.newCharReader());
+            return [reader](const std::string& text) { return Keep(parseWith(reader, text)); };
+          },
+          [compact](const Keep& tree) {
+            return Json::writeString(*compact, *std::static_pointer_cast<const Json::Value>(tree))
+                .size();
+          },
+          true};
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // The benchmark harness: interleaved timing, heap figures, the Markdown report and the target
-// chart.
+// chart; `--scale` hands over to the scaling run.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bench.h"
+#include "scale.h"
 #include "svg_chart.h"
 
 namespace bench {
@@ -25,6 +26,8 @@ struct Options {
   std::string only;  // one library's cases alone, for profiling
   std::vector<std::string> paths;
   std::string svg;  // where to write the target chart, if anywhere
+  bool scale = false;
+  ScaleOptions scaling;
 };
 
 // One measured cell, kept after its suite (and the trees it holds) is gone.
@@ -59,9 +62,11 @@ struct Report {
   (status == 0 ? std::cout : std::cerr)
       << "usage: " << program
       << " [--reps N] [--warmup N] [--only LIBRARY] [--svg FILE] [DATA_DIR | FILE.json ...]\n"
+      << "       " << program << " --scale [--max-mb N] [--max-gb N] [--only LIBRARY]\n"
       << "  DATA_DIR holds canada.json, citm_catalog.json and twitter.json; default "
       << GROVE_BENCH_DATA_DIR << "\n"
-      << "  --svg FILE writes the target table as a bar chart\n";
+      << "  --svg FILE writes the target table as a bar chart; --scale runs generated documents\n"
+      << "  of 1 MB up to --max-mb (1, 10, 100 or 1000; default 100) and deep nestings\n";
   std::exit(status);
 }
 
@@ -78,13 +83,25 @@ Options parseOptions(int argc, char** argv) {
     } else if (arg == "--only" || arg == "--svg") {
       if (i + 1 == argc) usage(argv[0], 2);
       (arg == "--only" ? options.only : options.svg) = argv[++i];
+    } else if (arg == "--scale") {
+      options.scale = true;
+    } else if (arg == "--max-mb" || arg == "--max-gb") {
+      if (i + 1 == argc) usage(argv[0], 2);
+      double limit = std::atof(argv[++i]);
+      if (limit <= 0) usage(argv[0], 2);
+      if (arg == "--max-mb")
+        options.scaling.maxMegabytes = static_cast<std::size_t>(limit);
+      else
+        options.scaling.maxGigabytes = limit;
     } else if (!arg.empty() && arg[0] == '-') {
       usage(argv[0], 2);
     } else {
       options.paths.push_back(arg);
     }
   }
+  if (options.scale && (!options.paths.empty() || !options.svg.empty())) usage(argv[0], 2);
   if (options.paths.empty()) options.paths.push_back(GROVE_BENCH_DATA_DIR);
+  options.scaling.only = options.only;
   return options;
 }
 
@@ -350,6 +367,7 @@ std::string timingNote(const Options& options) {
 
 int run(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
+  if (options.scale) return runScale(options.scaling, argc, argv);
   std::vector<Document> documents = loadDocuments(options.paths);
   if (documents.empty()) {
     std::cerr << "no readable document; pass the data directory or the files\n";

@@ -1,4 +1,5 @@
-// RapidJSON's cases: parse with default flags and with full precision, Writer and PrettyWriter.
+// RapidJSON's cases: parse with default flags and with full precision, Writer and PrettyWriter;
+// and RapidJSON as the reference of the scaling run.
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -54,6 +55,22 @@ void addRapidjsonCases(const Document& doc, Suite& suite) {
   suite.probes.push_back({names::rapidjson, [&doc] {
                             return Keep(parseTree<rapidjson::kParseFullPrecisionFlag>(doc.text));
                           }});
+}
+
+// The recursive parser would overflow the native stack on the million-deep nesting, and so would
+// `Accept`, which walks the tree recursively: the nesting is parsed iteratively and not written.
+ScaleSubject rapidjsonScaleSubject() {
+  return {names::rapidjson,
+          [](bool deep) -> Parse {
+            if (deep)
+              return parseTree<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>;
+            return parseTree<rapidjson::kParseFullPrecisionFlag>;
+          },
+          [](const Keep& tree) {
+            return write<rapidjson::Writer<rapidjson::StringBuffer>>(
+                *std::static_pointer_cast<const rapidjson::Document>(tree));
+          },
+          false};
 }
 
 }  // namespace bench
