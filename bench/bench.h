@@ -102,9 +102,9 @@ std::string fixed(double value, int digits);
 std::string utcNow();
 
 /// The report's opening lines: its title, then date, machine, compiler and command as list items,
-/// then `timing` (how the times were taken) and the peers not found at configure time.
-void printHeader(std::ostream& out, const std::string& title, const std::string& timing, int argc,
-                 char** argv);
+/// then `notes` (how the figures were taken) and the peers not found at configure time.
+void printHeader(std::ostream& out, const std::string& title, const std::vector<std::string>& notes,
+                 int argc, char** argv);
 
 /// Each adds its library's cases and probes for one document; the document outlives the suite.
 void addGroveCases(const Document& doc, Suite& suite);

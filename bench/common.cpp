@@ -53,16 +53,16 @@ std::string utcNow() {
   return date;
 }
 
-void printHeader(std::ostream& out, const std::string& title, const std::string& timing, int argc,
-                 char** argv) {
+void printHeader(std::ostream& out, const std::string& title, const std::vector<std::string>& notes,
+                 int argc, char** argv) {
   std::string command;
   for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(argv[i]);
   out << "# " << title << "\n\n"
       << "- date: " << utcNow() << "\n"
       << "- machine: " << sysconf(_SC_NPROCESSORS_ONLN) << " CPUs (nproc), " << cpuModel() << "\n"
       << "- compiler: " << __VERSION__ << ", build type " << GROVE_BENCH_BUILD_TYPE << "\n"
-      << "- command: `" << command << "`\n"
-      << "- " << timing << "\n";
+      << "- command: `" << command << "`\n";
+  for (const std::string& note : notes) out << "- " << note << "\n";
   if (*GROVE_BENCH_MISSING)
     out << "- not measured (not found at configure time): " << GROVE_BENCH_MISSING << "\n";
   out << "\n";

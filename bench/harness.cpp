@@ -374,7 +374,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   std::string started = utcNow();
-  printHeader(std::cout, "grove benchmark", timingNote(options), argc, argv);
+  printHeader(std::cout, "grove benchmark", {timingNote(options)}, argc, argv);
   std::vector<Report> reports;
   try {
     for (const Document& doc : documents) {

@@ -235,25 +235,23 @@ Table nestingTable(const std::vector<ScaleSubject>& all) {
 }
 
 void printPreamble(const ScaleOptions& options, int argc, char** argv) {
-  printHeader(std::cout, "grove scaling run",
-              "each time is the median of 25 repetitions up to 2 MB, 9 up to 20 MB and 3 above, "
-              "each a parse and a write of its tree; MB counts 10^6 bytes read (parse) or "
-              "written; DOM bytes are heap bytes in use (mallinfo2) after the parse minus before",
-              argc, argv);
-  std::cout << "- documents generated in memory from a fixed seed, without whitespace, sizes up "
-               "to "
-            << options.maxMegabytes << " MB (`--max-mb`); a size is skipped when its estimated "
-            << "footprint (document, tree, written text) passes the lesser of "
-            << fixed(options.maxGigabytes, 1)
-            << " GB (`--max-gb`) and 80% of the memory available then\n"
-            << "- grove: `CharReaderBuilder` defaults (\"stackLimit\" 2000000 for the nesting), "
-               "`writeString` with \"indentation\" empty\n";
+  std::vector<std::string> notes = {
+      "each time is the median of 25 repetitions up to 2 MB, 9 up to 20 MB and 3 above, each a "
+      "parse and a write of its tree; MB counts 10^6 bytes read (parse) or written; DOM bytes are "
+      "heap bytes in use (mallinfo2) after a parse minus before",
+      "documents generated in memory from a fixed seed, without whitespace, sizes up to " +
+          std::to_string(options.maxMegabytes) +
+          " MB (`--max-mb`); a size is skipped when its estimated footprint (document, tree, "
+          "written text) passes the lesser of " +
+          fixed(options.maxGigabytes, 1) + " GB (`--max-gb`) and 80% of the memory available then",
+      "grove: `CharReaderBuilder` defaults (\"stackLimit\" 2000000 for the nesting), `writeString` "
+      "with \"indentation\" empty"};
 #ifdef GROVE_BENCH_HAVE_RAPIDJSON
-  std::cout << "- RapidJSON, as a reference: `kParseFullPrecisionFlag` (with "
-               "`kParseIterativeFlag` for the nesting), `Writer`; its writer recurses once per "
-               "level, so it does not write the nesting\n";
+  notes.push_back(
+      "RapidJSON, as a reference: `kParseFullPrecisionFlag` (with `kParseIterativeFlag` for the "
+      "nesting), `Writer`; its writer recurses once per level, so it does not write the nesting");
 #endif
-  std::cout << "\n";
+  printHeader(std::cout, "grove scaling run", notes, argc, argv);
 }
 
 }  // namespace
