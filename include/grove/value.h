@@ -2,6 +2,7 @@
 #ifndef GROVE_VALUE_H
 #define GROVE_VALUE_H
 
+#include <grove/detail/member_map.h>
 #include <grove/types.h>
 
 #include <cstddef>
@@ -25,38 +26,6 @@ class GROVE_API StaticString {
  private:
   const char* c_str_;
 };
-
-namespace detail {
-
-/// Storage for one member map node of `size` bytes, from a pool of blocks shared by all
-/// threads. Throws std::bad_alloc when there is no memory.
-GROVE_API void* allocateMapNode(std::size_t size);
-/// Gives back storage from `allocateMapNode`; any thread may give back any block.
-GROVE_API void deallocateMapNode(void* node, std::size_t size) noexcept;
-
-/// The allocator of member maps. It holds no state and all of them compare equal, so any map
-/// can take over, copy or release the nodes of any other, in any thread.
-template <typename T>
-struct MemberAllocator {
-  using value_type = T;
-  MemberAllocator() = default;
-  template <typename U>
-  MemberAllocator(const MemberAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(allocateMapNode(count * sizeof(T))); }
-  void deallocate(T* node, std::size_t count) noexcept {
-    deallocateMapNode(node, count * sizeof(T));
-  }
-};
-template <typename T, typename U>
-bool operator==(const MemberAllocator<T>&, const MemberAllocator<U>&) {
-  return true;
-}
-template <typename T, typename U>
-bool operator!=(const MemberAllocator<T>&, const MemberAllocator<U>&) {
-  return false;
-}
-
-}  // namespace detail
 
 class ValueIteratorBase;
 class ValueIterator;
@@ -103,21 +72,8 @@ class GROVE_API Value {
 
     /// Index keys compare by index, text keys bytewise (shorter first on a common prefix).
     /// Throws `LogicError` "assert json failed" for a text key compared with an index key.
-    bool operator<(const CZString& other) const {
-      if (cstr_ == nullptr) return word() < other.word();
-      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-      const unsigned thisLength = textLength();
-      const unsigned otherLength = other.textLength();
-      const int order =
-          compareText(cstr_, other.cstr_, thisLength < otherLength ? thisLength : otherLength);
-      return order != 0 ? order < 0 : thisLength < otherLength;
-    }
-    bool operator==(const CZString& other) const {
-      if (cstr_ == nullptr) return word() == other.word();
-      if (textLength() != other.textLength()) return false;
-      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-      return compareText(cstr_, other.cstr_, textLength()) == 0;
-    }
+    bool operator<(const CZString& other) const;
+    bool operator==(const CZString& other) const;
     ArrayIndex index() const;
     const char* data() const;
     unsigned length() const;
@@ -147,43 +103,6 @@ class GROVE_API Value {
       std::memcpy(&storage, &index_, sizeof storage);
       return storage.length_;
     }
-    // memcmp's order over `count` bytes: keys are short, and this keeps every lookup's
-    // comparisons free of calls. Where the machine allows, words of eight or four bytes are
-    // compared, the last one overlapping the bytes before it (found equal already), each read
-    // in the byte order in which its first byte weighs most.
-    static int compareText(const char* left, const char* right, unsigned count) {
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      if (count >= 8) {
-        for (unsigned at = 0; count - at > 8; at += 8) {
-          if (const int order = compareWords<std::uint64_t>(left + at, right + at)) return order;
-        }
-        return compareWords<std::uint64_t>(left + count - 8, right + count - 8);
-      }
-      if (count >= 4) {
-        if (const int order = compareWords<std::uint32_t>(left, right)) return order;
-        return compareWords<std::uint32_t>(left + count - 4, right + count - 4);
-      }
-#endif
-      for (unsigned at = 0; at != count; ++at) {
-        const unsigned char a = static_cast<unsigned char>(left[at]);
-        const unsigned char b = static_cast<unsigned char>(right[at]);
-        if (a != b) return a < b ? -1 : 1;
-      }
-      return 0;
-    }
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    template <typename Word>
-    static int compareWords(const char* left, const char* right) {
-      Word a;
-      Word b;
-      std::memcpy(&a, left, sizeof a);
-      std::memcpy(&b, right, sizeof b);
-      if (a == b) return 0;
-      return byteSwapped(a) < byteSwapped(b) ? -1 : 1;
-    }
-    static std::uint64_t byteSwapped(std::uint64_t word) { return __builtin_bswap64(word); }
-    static std::uint32_t byteSwapped(std::uint32_t word) { return __builtin_bswap32(word); }
-#endif
   };
 
   /// The ordered map shared by arrays (index keys) and objects (text keys).
