@@ -171,7 +171,8 @@ inline void fuzzLegacyReader(const std::uint8_t* data, std::size_t size) {
 }
 
 /// The text a writer that escapes bytes of 0x80 and above gives back when it is read: every
-/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do.
+/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do, and
+/// a broken sequence ends before the first byte that is not a continuation byte.
 inline std::string asWrittenWithEscapes(const std::string& bytes) {
   std::string text;
   const auto put = [&text](std::uint32_t code) {
@@ -222,6 +223,13 @@ inline std::string asWrittenWithEscapes(const std::string& bytes) {
     if (left < width) {
       width = 1;
       code = kReplacement;
+    }
+    // A byte that is not a continuation byte ends the sequence before it, unconsumed.
+    for (std::size_t k = 1; k < width; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
+        width = k;
+        code = kReplacement;
+      }
     }
     put(code);
     i += width;
