@@ -29,7 +29,8 @@ GROVE_API String valueToString(double value, unsigned int precision = 17,
 /// "true" or "false".
 GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
-/// are decoded as UTF-8 and written as \u escapes.
+/// are decoded as UTF-8 and written as \u escapes. A malformed sequence becomes \ufffd; a byte
+/// that does not continue a sequence ends it and is then written as what it is.
 GROVE_API String valueToQuotedString(const char* value);
 
 /// Comment policy of the configurable writer.
@@ -72,7 +73,8 @@ class GROVE_API StreamWriter {
 GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
 
 /// The configurable writer factory. Settings, by key, with their defaults:
-/// "indentation" "\t" (empty: one line, and the colon loses its spaces), "commentStyle" "All"
+/// "indentation" "\t" (empty: one line, and the colon loses its spaces; yet a line comment ends
+/// its line, and a comment never follows other text on its line), "commentStyle" "All"
 /// ("All" or "None"), "enableYAMLCompatibility" false (colon ": "), "dropNullPlaceholders"
 /// false (null written as nothing), "useSpecialFloats" false ("NaN", "Infinity",
 /// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17
