@@ -13,11 +13,13 @@
 
 namespace Json {
 
+///@{
 /// Decimal text of an integer; never a '+' and never a leading zero.
 GROVE_API String valueToString(Int value);
 GROVE_API String valueToString(UInt value);
 GROVE_API String valueToString(LargestInt value);
 GROVE_API String valueToString(LargestUInt value);
+///@}
 /// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
 /// trimmed), or with `shortestDigits` the fewest digits that read back as the same double, in the
 /// fixed or the exponent form, whichever is shorter (fixed on a tie; as std::to_chars writes
@@ -29,12 +31,13 @@ GROVE_API String valueToString(double value, unsigned int precision = 17,
 /// "true" or "false".
 GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
-/// are decoded as UTF-8 and written as \u escapes. A malformed sequence becomes \ufffd; a byte
-/// that does not continue a sequence ends it and is then written as what it is.
+/// are decoded as UTF-8 and written as `\u` escapes. A malformed sequence becomes `\ufffd`; a
+/// byte that does not continue a sequence ends it and is then written as what it is.
 GROVE_API String valueToQuotedString(const char* value);
 
 /// Comment policy of the configurable writer.
 struct CommentStyle {
+  /// The policies.
   enum Enum {
     None = 0,  ///< comments are not written; arrays follow the one-line rule
     Some,      ///< comments are written; arrays follow the one-line rule
