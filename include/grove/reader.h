@@ -128,8 +128,8 @@ class GROVE_API Features {
   /// Comments allowed, everything else off.
   Features();
 
-  /// Comments are passed over where a value is expected and after the root; when false they
-  /// are never collected.
+  /// Comments are passed over where a value is expected (also before the ']' that closes an
+  /// array) and after the root; when false they are never collected.
   bool allowComments_{true};
   /// The root must be an array or an object.
   bool strictRoot_{false};

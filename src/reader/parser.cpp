@@ -163,7 +163,9 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
   const Step closed = finishChild(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
-  scanner_.skipSpaces();
+  // Comments may stand before the closing bracket, as before a value: a list whose last
+  // element is commented out still ends where it ends without them.
+  scanner_.skipSpacesAndComments();
   if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
                                                    !features_.allowDroppedNullPlaceholders_))) {
     Token end;

@@ -126,6 +126,18 @@ bool Scanner::readToken(Token& token) {
   return type != tokenError;
 }
 
+// From a '/' on: comments and the whitespace after them.
+void Scanner::skipComments() {
+  while (atByte('/')) {
+    const char* slash = cursor_++;
+    if (!readComment()) {
+      cursor_ = slash;  // left for the next token, which reports it
+      return;
+    }
+    skipSpaces();
+  }
+}
+
 // After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
 TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
   if (readNumber(signSeen)) return tokenNumber;

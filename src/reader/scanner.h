@@ -70,6 +70,12 @@ class Scanner {
   void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
   }
+  /// Skips whitespace and, when comments are allowed, whole comments (collected as any other);
+  /// stops before a '/' that does not begin a complete comment.
+  void skipSpacesAndComments() {
+    skipSpaces();
+    if (features_.allowComments_ && atByte('/')) skipComments();
+  }
   /// Whether the byte at the cursor is `byte` (false at the end).
   bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
   /// Skips whitespace, then consumes the one-byte token `byte` when it is next: the common
@@ -105,6 +111,7 @@ class Scanner {
   bool readNumber(bool signSeen);
   bool readString(char quote, bool& escaped);
   bool readComment();
+  void skipComments();
   bool readCStyleComment(bool* hasLineFeed);
   void readCppStyleComment();
   CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);
