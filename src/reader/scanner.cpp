@@ -53,7 +53,9 @@ bool Scanner::readToken(Token& token) {
   if (cursor_ != end_) {
     switch (*cursor_++) {
       case '\0':
-        break;  // a NUL byte ends the document like its real end
+        // A NUL byte ends the document like its real end; RFC 8259 knows no such end.
+        if (features_.strictRfc8259_) type = tokenError;
+        break;
       case '{':
         type = tokenObjectBegin;
         break;

@@ -61,11 +61,12 @@ class Scanner {
       readToken(token);
     }
   }
-  /// Reads a token, passing over comment tokens whatever the features say.
+  /// Reads a token, passing over comment tokens whatever the features say, unless RFC 8259 is
+  /// enforced and comments are not allowed.
   void readTokenPastComments(Token& token) {
-    do {
-      readToken(token);
-    } while (token.type == tokenComment);
+    readToken(token);
+    if (features_.strictRfc8259_ && !features_.allowComments_) return;
+    while (token.type == tokenComment) readToken(token);
   }
   void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
