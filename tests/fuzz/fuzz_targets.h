@@ -66,7 +66,7 @@ inline void writeWithEveryWriter(const Json::Value& root) {
   Json::StyledStreamWriter().write(out, root);
 }
 
-/// The configurable reader. Bytes 0 and 1 switch the eleven flags, byte 2 picks the nesting
+/// The configurable reader. Bytes 0 and 1 switch the twelve flags, byte 2 picks the nesting
 /// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
 inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
@@ -80,7 +80,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
                                        "failIfExtra",
                                        "rejectDupKeys",
                                        "allowSpecialFloats",
-                                       "skipBom"};
+                                       "skipBom",
+                                       "strictRfc8259"};
   static const unsigned kStackLimits[] = {0, 1, 2, 3, 10, 100, 1000, 10000000};
   Json::CharReaderBuilder builder;
   const unsigned flags = data[0] | unsigned(data[1]) << 8;
@@ -116,6 +117,15 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   require(reader->parse(begin, end, &again, &errorsAgain) == ok, "a second parse disagrees");
   require(exactText(again) == exactText(root), "a second parse built another tree");
   if (withErrors) require(errorsAgain == errors, "a second parse gave other errors");
+
+  // The RFC 8259 checks only ever reject: what passes them reads the same without them.
+  if (ok && builder["strictRfc8259"].asBool()) {
+    builder["strictRfc8259"] = false;
+    const std::unique_ptr<Json::CharReader> loose(builder.newCharReader());
+    Json::Value looseRoot;
+    require(loose->parse(begin, end, &looseRoot, nullptr), "rejected without the RFC 8259 checks");
+    require(exactText(looseRoot) == exactText(root), "the RFC 8259 checks built another tree");
+  }
 
   writeWithEveryWriter(root);
 }
