@@ -94,6 +94,7 @@ std::string joinNames(const Json::Value::Members& names) {
 std::string unknownSettingsMessage(const Json::Value& unknown) {
   Json::Value readerKeys;
   Json::CharReaderBuilder::setDefaults(&readerKeys);
+  Json::CharReaderBuilder::rfc8259Mode(&readerKeys);  // adds the one key the defaults omit
   Json::Value writerKeys;
   Json::StreamWriterBuilder::setDefaults(&writerKeys);
   const Json::Value::Members names = unknown.getMemberNames();

@@ -32,8 +32,9 @@ seed() {
     done
   done
 }
-# All relaxations and a limit of 1000; the strict settings; the default settings.
-seed "$work/char_reader" '\xff\xff\x06' '\x89\x05\x06' '\x07\x04\x06'
+# All relaxations and a limit of 1000; the strict settings; the default settings; the settings
+# of rfc8259Mode.
+seed "$work/char_reader" '\xff\x07\x06' '\x89\x05\x06' '\x07\x04\x06' '\x81\x0d\x06'
 # All features with comments collected, through each form of parse; a strict root alone.
 seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
 seed "$work/round_trip" ''
