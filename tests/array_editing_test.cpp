@@ -359,6 +359,35 @@ TEST(RemoveIndex, IntoTheArrayItself) {
   EXPECT_EQ(describe(array), "<2//obj>{k:<0//v>@7-8'v',}");
 }
 
+// Index 4294967295 would give a size that wraps to 0: the operations that would create it
+// raise the writable subscript's error and leave the array and the argument alone.
+TEST(ArrayEditing, NothingGoesToTheLargestIndex) {
+  struct Case {
+    const char* name;
+    void (*edit)(Value& array, Value& argument);
+  };
+  const Case cases[] = {
+      {"append copy", [](Value& a, Value& v) { a.append(static_cast<const Value&>(v)); }},
+      {"append move", [](Value& a, Value& v) { a.append(std::move(v)); }},
+      {"insert copy at the end",
+       [](Value& a, Value& v) { a.insert(a.size(), static_cast<const Value&>(v)); }},
+      {"insert move at the end", [](Value& a, Value& v) { a.insert(a.size(), std::move(v)); }},
+      {"insert move at the front", [](Value& a, Value& v) { a.insert(0, std::move(v)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value array;
+    array[Value::maxUInt - 1] = "x";
+    Value argument = withMeta("y", "//y", 1, 2);
+    EXPECT_THROW_MSG(c.edit(array, argument), Json::LogicError,
+                     "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
+    EXPECT_EQ(describe(array), "[4294967294:'x',]");
+    EXPECT_EQ(array.size(), Value::maxUInt);
+    EXPECT_FALSE(array.empty());
+    EXPECT_EQ(describe(argument), "<0//y>@1-2'y'");
+  }
+}
+
 TEST(Clear, EmptiesContainersAndResetsOffsetsOnly) {
   Value array = withMeta(Value(Json::arrayValue), "//keep", 3, 9);
   array.append(1);

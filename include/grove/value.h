@@ -376,13 +376,17 @@ class GROVE_API Value {
   bool isValidIndex(ArrayIndex index) const;
 
   /// Adds a copy of `value` at index `size()`. Null becomes an array. Throws `LogicError`
-  /// "in Json::Value::append: requires arrayValue" for other kinds.
+  /// "in Json::Value::append: requires arrayValue" for other kinds, and "in
+  /// Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()` is
+  /// 4294967295; nothing changes then.
   Value& append(const Value& value);
   /// Moves `value` in at index `size()`; `value` is left null.
   Value& append(Value&& value);
 
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
-  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue".
+  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
+  /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
+  /// is 4294967295; nothing changes then.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
 

@@ -22,10 +22,10 @@ Value& Value::append(const Value& value) { return append(Value(value)); }
 
 Value& Value::append(Value&& value) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::append: requires arrayValue");
+  const ArrayIndex index = size();
+  detail::checkIndex(index);
   promoteNullToArray(*this);
-  // Past index 4294967295 size() wraps onto an existing index; try_emplace then leaves the argument
-  // untouched instead of destroying it.
-  return value_.map_->try_emplace(value_.map_->end(), size(), std::move(value))->second;
+  return value_.map_->try_emplace(value_.map_->end(), index, std::move(value))->second;
 }
 
 bool Value::insert(ArrayIndex index, const Value& newValue) {
@@ -36,6 +36,7 @@ bool Value::insert(ArrayIndex index, Value&& newValue) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::insert: requires arrayValue");
   const ArrayIndex length = size();
   if (index > length) return false;
+  detail::checkIndex(length);
   // Exchanges carry each element up with its comments and offsets; the null created at `length`
   // travels down to `index`.
   for (ArrayIndex pos = length; pos > index; --pos) (*this)[pos].swap((*this)[pos - 1]);
