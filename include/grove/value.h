@@ -386,7 +386,8 @@ class GROVE_API Value {
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
   /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
   /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
-  /// is 4294967295; nothing changes then.
+  /// is 4294967295; nothing changes then. References to elements denote, afterwards, whatever
+  /// sits at their index.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
 
@@ -421,13 +422,25 @@ class GROVE_API Value {
   void removeMember(const char* key);
   /// As above; only the bytes before the string's first NUL name the member.
   void removeMember(const String& key);
-  /// Moves the member into `*removed` (when not null) and erases it. False, without error,
-  /// when this is not an object or the member is absent.
+  /// Erases the member and, when `removed` is not null, then moves it into `*removed`. False,
+  /// without error, when this is not an object or the member is absent. `removed` may be this
+  /// object, an ancestor, another member or a value inside one. It must not be the removed
+  /// member or lie inside it: that throws `LogicError` "in Json::Value::removeMember(): the
+  /// result cannot be the removed member or lie inside it" and changes nothing. The member's
+  /// subtree is searched for `removed` only when `removed` is given.
   bool removeMember(const char* key, Value* removed);
   bool removeMember(const String& key, Value* removed);
   bool removeMember(const char* begin, const char* end, Value* removed);
-  /// Copies the element into `*removed` (when not null), shifts later elements down and
-  /// shrinks the array by one. False when this is not an array or the element is absent.
+  /// Takes the element out, moves every later element down one index and then, when `removed`
+  /// is not null, moves the element into `*removed`. False when this is not an array or the
+  /// element is absent. Later elements move with their nodes, so pointers and references to
+  /// them, or into them, follow them; every index from `index` to the new last one is present
+  /// afterwards, each absent index above a position leaving a plain null there. `removed` may
+  /// be this array, an ancestor, another element or a value inside one. It must not be the
+  /// removed element or lie inside it: that throws `LogicError` "in
+  /// Json::Value::removeIndex(): the result cannot be the removed element or lie inside it" and
+  /// changes nothing. The element's subtree is searched for `removed` only when `removed` is
+  /// given. Running out of memory for the nulls throws `std::bad_alloc` before anything changes.
   bool removeIndex(ArrayIndex index, Value* removed);
 
   bool isMember(const char* key) const;
