@@ -264,12 +264,20 @@ class GROVE_API Value {
 
   /// Builds a full copy first, then swaps it in: on an exception this value is unchanged.
   Value& operator=(const Value& other);
-  /// Exchanges content with `other`, which then holds this value's previous content.
+  /// Takes over `other`'s payload, kind, comments and offsets. When this value holds an array
+  /// or object, that previous content is released and `other` is left a null value without
+  /// comments, offsets 0, so `other` may be one of its members at any depth (as in
+  /// `response = std::move(response["result"])`); otherwise the two are exchanged and `other`
+  /// holds this value's previous content. Precondition: `other` does not hold this value at any
+  /// depth (the tree would then contain itself and never be freed); this is not checked.
   Value& operator=(Value&& other) noexcept;
 
-  /// Exchanges payload, kind, comments and offsets. Never throws.
+  /// Exchanges payload, kind, comments and offsets. Never throws. Precondition: neither value
+  /// holds the other at any depth (the tree would then contain itself and never be freed); this
+  /// is not checked, so that the exchange stays free.
   void swap(Value& other) noexcept;
-  /// Exchanges payload and kind only; each value keeps its comments and offsets.
+  /// Exchanges payload and kind only; each value keeps its comments and offsets. Same
+  /// precondition as `swap`.
   void swapPayload(Value& other) noexcept {
     const ValueHolder payload = value_;
     value_ = other.value_;
@@ -380,14 +388,15 @@ class GROVE_API Value {
   /// Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()` is
   /// 4294967295; nothing changes then.
   Value& append(const Value& value);
-  /// Moves `value` in at index `size()`; `value` is left null.
+  /// Moves `value` in at index `size()`; `value` is left null. Precondition: `value` is not this
+  /// value and does not hold it at any depth (the copying form has no such limit).
   Value& append(Value&& value);
 
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
   /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
   /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
   /// is 4294967295; nothing changes then. References to elements denote, afterwards, whatever
-  /// sits at their index.
+  /// sits at their index. The moving form has the precondition of the moving `append`.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
 
