@@ -3,6 +3,7 @@
 
 #include "test_support.h"
 
+#include "fuzz/fuzz_edits.h"
 #include "fuzz/fuzz_targets.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ const Target kTargets[] = {
     {"legacy_reader", grove_fuzz::fuzzLegacyReader},
     {"round_trip", grove_fuzz::fuzzRoundTrip},
     {"path", grove_fuzz::fuzzPath},
+    {"edits", grove_fuzz::fuzzEdits},
 };
 
 const std::filesystem::path kRegressions =
