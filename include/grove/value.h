@@ -29,7 +29,8 @@ class GROVE_API StaticString {
 namespace detail {
 
 /// Storage for one member map node of `size` bytes, from a pool of blocks shared by all
-/// threads. Throws std::bad_alloc when there is no memory.
+/// threads (or from operator new in a build with GROVE_NODE_POOL off). Throws std::bad_alloc
+/// when there is no memory.
 GROVE_API void* allocateMapNode(std::size_t size);
 /// Gives back storage from `allocateMapNode`; any thread may give back any block.
 GROVE_API void deallocateMapNode(void* node, std::size_t size) noexcept;
