@@ -5,8 +5,6 @@
 
 #include <grove/reader.h>
 
-#include <pthread.h>
-
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -14,7 +12,10 @@
 
 namespace {
 
-constexpr unsigned kDepth = 1000000;
+// Writers run on a thread with a native stack this small, which the deep chains below would
+// overflow at even a few bytes per level.
+constexpr std::size_t kStackBytes = 128 * 1024;
+constexpr unsigned kDepth = 500000;
 
 enum class Shape { arrays, objects, alternating };
 
@@ -111,7 +112,7 @@ const CompactCase kCompactCases[] = {
 // Without indentation a chain's text grows by the same bytes every comment period, and its
 // outer levels are written alike at any depth: the deep text is checked against two shallow
 // ones, and against the text known in full where comments are left out.
-TEST(DeepWrite, UnindentedWritersWriteAMillionLevels) {
+TEST(DeepWrite, UnindentedWritersWriteHalfAMillionLevelsOnASmallStack) {
   constexpr unsigned kShallow = 2 * kCommentPeriod;
   constexpr std::size_t kEnds = 400;
   for (const ShapeCase& shape : kShapes) {
@@ -119,7 +120,8 @@ TEST(DeepWrite, UnindentedWritersWriteAMillionLevels) {
     const Json::Value shallow = chain(shape.shape, kShallow);
     const Json::Value longer = chain(shape.shape, kShallow + kCommentPeriod);
     for (const CompactCase& test : kCompactCases) {
-      const std::string text = test.write(deep);
+      std::string text;
+      grove_test::runOnSmallStack(kStackBytes, [&] { text = test.write(deep); });
       const std::string shallowText = test.write(shallow);
       const std::size_t period = test.write(longer).size() - shallowText.size();
       EXPECT_EQ(text.size(), shallowText.size() + (kDepth - kShallow) / kCommentPeriod * period)
@@ -150,26 +152,10 @@ Json::Value parsed(const std::string& text, unsigned depth) {
   return root;
 }
 
-// Runs `task` on a thread with a native stack of `stackBytes`.
-void runOnSmallStack(std::size_t stackBytes, std::function<void()> task) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, &task), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
-// Indented text grows with the square of the depth, so the indented writers are held to a small
-// native stack instead, which two thousand levels would overflow at a frame per level.
+// Indented text grows with the square of the depth, so the indented chains are shallower: two
+// thousand levels, which the small stack would still not hold at a frame per level.
 TEST(DeepWrite, IndentedWritersNeedNoNativeStackPerLevel) {
   constexpr unsigned kIndentedDepth = 2000;
-  constexpr std::size_t kStackBytes = 128 * 1024;
   const struct {
     const char* name;
     Write write;
@@ -184,7 +170,7 @@ TEST(DeepWrite, IndentedWritersNeedNoNativeStackPerLevel) {
     const Json::Value tree = chain(shape.shape, kIndentedDepth);
     for (const auto& writer : writers) {
       std::string text;
-      runOnSmallStack(kStackBytes, [&] { text = writer.write(tree); });
+      grove_test::runOnSmallStack(kStackBytes, [&] { text = writer.write(tree); });
       EXPECT_TRUE(parsed(text, kIndentedDepth) == tree) << shape.name << ", " << writer.name;
     }
   }

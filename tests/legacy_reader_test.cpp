@@ -145,12 +145,10 @@ TEST(LegacyReader, Limits) {
   EXPECT_TRUE(reader.parse(nested(1000), root));
   EXPECT_THROW_MSG(reader.parse(nested(1001), root), Json::RuntimeError,
                    "Exceeded stackLimit in readValue().");
-  std::string text;
-  text.reserve((size_t(1) << 30) + 8);
-  text += "{\"";
-  text.append(size_t(1) << 30, 'k');
-  text += "\":1}";
-  EXPECT_THROW_MSG(reader.parse(text.data(), text.data() + text.size(), root), Json::RuntimeError,
+  // NUL bytes are ordinary string content, and these take no memory.
+  const grove_test::ZeroPaddedText text("{\"", size_t(1) << 30, "\":1}");
+  ASSERT_TRUE(text.ok());
+  EXPECT_THROW_MSG(reader.parse(text.begin(), text.end(), root), Json::RuntimeError,
                    "keylength >= 2^30");
 }
 

@@ -1,6 +1,11 @@
 // Number text: integer, double and boolean texts, checked against the C library's printf.
 #include <grove/writer.h>
 
+#include <grove/reader.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -8,9 +13,11 @@
 #include <cstring>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -18,6 +25,7 @@ namespace {
 
 using Json::decimalPlaces;
 using Json::PrecisionType;
+using Json::shortestDigits;
 using Json::significantDigits;
 using Json::valueToString;
 
@@ -54,10 +62,26 @@ std::string referenceText(double value, unsigned int precision, PrecisionType ty
   return text;
 }
 
+// The shortest form: std::to_chars without a format, then ".0" when the text has neither a
+// point nor an exponent.
+std::string shortestReference(double value) {
+  char buffer[64];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
 double fromBits(std::uint64_t bits) {
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
+}
+
+std::uint64_t toBits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 TEST(NumberText, Integers) {
@@ -157,6 +181,31 @@ TEST(NumberText, Doubles) {
       {"negative infinity", -inf, 17, significantDigits, "-1e+9999"},
       {"NaN with decimal places", std::nan(""), 3, decimalPlaces, "null"},
       {"negative NaN", -std::nan(""), 17, significantDigits, "null"},
+      {"shortest zero", 0.0, 17, shortestDigits, "0.0"},
+      {"shortest negative zero", -0.0, 17, shortestDigits, "-0.0"},
+      {"shortest tenth", 0.1, 17, shortestDigits, "0.1"},
+      {"shortest ignores the precision", 0.1, 0, shortestDigits, "0.1"},
+      {"shortest of a long fraction", 1.0 / 3, 2, shortestDigits, "0.3333333333333333"},
+      {"shortest one", 1.0, 17, shortestDigits, "1.0"},
+      {"shortest hundred", 100.0, 17, shortestDigits, "100.0"},
+      {"shortest 1e4 ties to fixed", 1e4, 17, shortestDigits, "10000.0"},
+      {"shortest 1e5 has an exponent", 1e5, 17, shortestDigits, "1e+05"},
+      {"shortest 2^53", 9007199254740992.0, 17, shortestDigits, "9007199254740992.0"},
+      {"shortest fixed integer has exact digits", 123456789012345680000.0, 17, shortestDigits,
+       "123456789012345683968.0"},
+      {"shortest 1e21", 1e21, 17, shortestDigits, "1e+21"},
+      {"shortest 1e22", 1e22, 17, shortestDigits, "1e+22"},
+      {"shortest 1e100", 1e100, 17, shortestDigits, "1e+100"},
+      {"shortest thousandth ties to fixed", 0.001, 17, shortestDigits, "0.001"},
+      {"shortest 1e-4 has an exponent", 1e-4, 17, shortestDigits, "1e-04"},
+      {"shortest 1e-7", 1e-7, 17, shortestDigits, "1e-07"},
+      {"shortest smallest subnormal", 5e-324, 17, shortestDigits, "5e-324"},
+      {"shortest smallest normal", DBL_MIN, 17, shortestDigits, "2.2250738585072014e-308"},
+      {"shortest largest finite", DBL_MAX, 17, shortestDigits, "1.7976931348623157e+308"},
+      {"shortest negative", -1.5, 17, shortestDigits, "-1.5"},
+      {"shortest NaN", std::nan(""), 17, shortestDigits, "null"},
+      {"shortest infinity", inf, 17, shortestDigits, "1e+9999"},
+      {"shortest negative infinity", -inf, 17, shortestDigits, "-1e+9999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(valueToString(c.value, c.precision, c.type), c.expected) << c.name;
@@ -209,6 +258,103 @@ TEST(NumberText, RandomDoublesMatchPrintf) {
   }
 }
 
+// ThreadSanitizer slows this single-threaded test about tenfold and has nothing to find in it,
+// and valgrind runs the unoptimised build (tests/memcheck.sh) about seventy times slower than
+// the optimised one: there it checks fewer doubles, with the same mix.
+#if defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
+constexpr int kShortestSamples = 200000;
+#else
+constexpr int kShortestSamples = 1000000;
+#endif
+
+// The edge cases, then random bit patterns: every eighth a subnormal (or a zero), every eighth
+// an integer, the rest any finite double.
+std::vector<double> shortestSamples() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                5e-324,
+                                -5e-324,
+                                DBL_MIN,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                0.1,
+                                1.0 / 3,
+                                1e21,
+                                1e22,
+                                1e23,
+                                123456789012345680000.0,
+                                1e-7,
+                                1.0,
+                                100.0,
+                                1e5,
+                                1e15,
+                                1e16,
+                                9007199254740992.0,
+                                18446744073709551616.0,
+                                1e100,
+                                2.2250738585072009e-308};
+  std::mt19937_64 random(20240612);
+  constexpr std::uint64_t kSignAndFraction = 0x800FFFFFFFFFFFFFu;
+  while (values.size() < static_cast<std::size_t>(kShortestSamples)) {
+    const std::uint64_t bits = random();
+    double value = 0;
+    switch (values.size() % 8) {
+      case 0:
+        value = fromBits(bits & kSignAndFraction);
+        break;
+      case 1:
+        value = static_cast<double>(static_cast<std::int64_t>(bits) >> (random() % 64));
+        break;
+      default:
+        value = fromBits(bits);
+        break;
+    }
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  return values;
+}
+
+// Each text is std::to_chars' shortest with the ".0" rule whatever the precision, and reads
+// back bit for bit through std::strtod and through the library's reader; the builder with
+// "shortest" writes the same texts.
+TEST(NumberText, ShortestTextsReadBackBitForBit) {
+  const std::vector<double> values = shortestSamples();
+  Json::StreamWriterBuilder writerBuilder;
+  writerBuilder["indentation"] = "";
+  writerBuilder["precisionType"] = "shortest";
+  const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  std::mt19937 random(3);
+  // Chunks keep the trees small.
+  constexpr std::size_t kChunk = 10000;
+  for (std::size_t first = 0; first < values.size(); first += kChunk) {
+    const std::size_t last = std::min(values.size(), first + kChunk);
+    Json::Value array(Json::arrayValue);
+    std::string expected = "[";
+    for (std::size_t i = first; i < last; ++i) {
+      const double value = values[i];
+      const std::string text = valueToString(value, random() % 40, shortestDigits);
+      ASSERT_EQ(text, shortestReference(value)) << std::hexfloat << value;
+      ASSERT_EQ(toBits(std::strtod(text.c_str(), nullptr)), toBits(value)) << text;
+      array.append(value);
+      if (i != first) expected += ',';
+      expected += text;
+    }
+    expected += ']';
+    const std::string written = Json::writeString(writerBuilder, array);
+    ASSERT_EQ(written, expected);
+    Json::Value read;
+    std::string errors;
+    ASSERT_TRUE(reader->parse(written.data(), written.data() + written.size(), &read, &errors))
+        << errors;
+    ASSERT_EQ(read.size(), array.size());
+    for (Json::ArrayIndex i = 0; i < read.size(); ++i) {
+      ASSERT_EQ(read[i].type(), Json::doubleValue) << values[first + i];
+      ASSERT_EQ(toBits(read[i].asDouble()), toBits(values[first + i]))
+          << std::hexfloat << values[first + i];
+    }
+  }
+}
+
 TEST(NumberText, Booleans) {
   EXPECT_EQ(valueToString(true), "true");
   EXPECT_EQ(valueToString(false), "false");
@@ -252,6 +398,7 @@ TEST(NumberText, TextIgnoresTheProcessLocale) {
   ASSERT_STREQ(printed, "1,5") << "the locale does not use a decimal comma";
   EXPECT_EQ(valueToString(1.5), "1.5");
   EXPECT_EQ(valueToString(1.5, 3, decimalPlaces), "1.5");
+  EXPECT_EQ(valueToString(1.5, 17, shortestDigits), "1.5");
   EXPECT_EQ(valueToString(1234567.0), "1234567.0");
   EXPECT_EQ(valueToString(1e300), "1.0000000000000001e+300");
   EXPECT_EQ(valueToString(Json::LargestInt(-1234567)), "-1234567");

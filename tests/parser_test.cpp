@@ -232,12 +232,19 @@ TEST(Parser, ExceptionsLeaveTheErrorTextAlone) {
 }
 
 TEST(Parser, MemberNamesOfTwoToTheThirtyBytesAreRefused) {
-  std::string text;
-  text.reserve((size_t(1) << 30) + 8);
-  text += "{\"";
-  text.append(size_t(1) << 30, 'k');
-  text += "\":1}";
-  EXPECT_THROW_MSG(parseWith(text), Json::RuntimeError, "keylength >= 2^30");
+  // NUL bytes are ordinary string content, and these take no memory.
+  const grove_test::ZeroPaddedText text("{\"", size_t(1) << 30, "\":1}");
+  ASSERT_TRUE(text.ok());
+  try {
+    parseWith(text.begin(), text.end());
+    ADD_FAILURE() << "no ParseLimitError";
+  } catch (const Json::ParseLimitError& e) {  // a RuntimeError that tells where: the name
+    EXPECT_STREQ(e.what(), "keylength >= 2^30");
+    EXPECT_EQ(e.code(), Json::ReaderErrorCode::keyTooLong);
+    EXPECT_EQ(e.position().offset, 1);
+    EXPECT_EQ(e.position().line, 1);
+    EXPECT_EQ(e.position().column, 2);
+  }
 }
 
 TEST(Parser, AReaderStartsAfreshOnEveryParse) {

@@ -59,6 +59,8 @@ TEST(StreamWriterBuilderTest, ValidateKnownKeys) {
   Json::Value invalid;
   EXPECT_TRUE(builder.validate(&invalid));
   EXPECT_TRUE(invalid.isNull());
+  builder["precisionType"] = "shortest";
+  EXPECT_TRUE(builder.validate(nullptr));
 }
 
 TEST(StreamWriterBuilderTest, ValidateUnknownKeys) {
@@ -112,6 +114,8 @@ TEST(StreamWriterBuilderTest, InvalidSettingTexts) {
       {"capitalised precision type", "precisionType", "Decimal",
        "precisionType must be 'significant' or 'decimal'"},
       {"empty precision type", "precisionType", "",
+       "precisionType must be 'significant' or 'decimal'"},
+      {"capitalised shortest", "precisionType", "Shortest",
        "precisionType must be 'significant' or 'decimal'"},
   };
   for (const Case& c : cases) {
@@ -176,6 +180,11 @@ TEST(StreamWriterBuilderTest, Precision) {
       {"two decimals", 2, "decimal", 3.14159, "3.14"},
       {"decimals trimmed", 3, "decimal", 1.5, "1.5"},
       {"missing precision reads as 0", Json::Value(), "significant", 3.14159, "3.0"},
+      {"shortest", 17, "shortest", 0.1, "0.1"},
+      {"shortest ignores the precision", 2, "shortest", 3.14159, "3.14159"},
+      {"shortest without a precision", Json::Value(), "shortest", 0.1, "0.1"},
+      {"shortest integral", 17, "shortest", 1e15, "1e+15"},
+      {"shortest integral in fixed notation", 30, "shortest", 123456789.0, "123456789.0"},
   };
   for (const Case& c : cases) {
     Json::StreamWriterBuilder builder;
@@ -198,6 +207,11 @@ TEST(StreamWriterBuilderTest, DroppedNullsAndSpecialFloats) {
   root.append(Json::Value());
   root.append(std::numeric_limits<double>::infinity());
   EXPECT_EQ(Json::writeString(builder, root), "[,Infinity]");
+  root.append(std::numeric_limits<double>::quiet_NaN());
+  builder["precisionType"] = "shortest";
+  EXPECT_EQ(Json::writeString(builder, root), "[,Infinity,NaN]");
+  builder["useSpecialFloats"] = false;
+  EXPECT_EQ(Json::writeString(builder, root), "[,1e+9999,null]");
 }
 
 TEST(StreamWriterBuilderTest, WritersKeepTheSettingsTheyWereMadeWith) {

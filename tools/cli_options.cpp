@@ -155,7 +155,8 @@ const OptionSpec kOptions[] = {
     {"--precision-type", true,
      [](ParseState& s, const std::string& a) {
        s.options.writer["precisionType"] = pickChoice(
-           "--precision-type", a, {{"significant", "significant"}, {"decimal", "decimal"}});
+           "--precision-type", a,
+           {{"significant", "significant"}, {"decimal", "decimal"}, {"shortest", "shortest"}});
      }},
     {"--utf8", false,
      [](ParseState& s, const std::string&) { s.options.writer["emitUTF8"] = true; }},
@@ -243,8 +244,9 @@ Writer options:
   --compact               one line: empty indentation, no line breaks
   --comments all|none     keep or drop comments (default: all)
   --precision N           digits of floating-point numbers, at most 17 (default: 17)
-  --precision-type significant|decimal
-                          count significant digits or digits after the point
+  --precision-type significant|decimal|shortest
+                          count significant digits or digits after the point, or write
+                          the shortest text that reads back as the same number
   --utf8                  write non-ASCII text as UTF-8 instead of \u escapes
   --special-floats        write NaN and the infinities as NaN, Infinity, -Infinity
   --yaml-colon            write ": " between member names and values

@@ -2,14 +2,15 @@
 #include <grove/grove.h>
 
 #include "cli_options.h"
-#include "error_text.h"
 #include "file_io.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace grove_cli {
 namespace {
@@ -27,10 +28,35 @@ std::string displayName(const std::string& input) {
   return input == kStdinName ? "<stdin>" : input;
 }
 
-void report(const std::string& name, const Diagnostic& diagnostic) {
+// `message` on one line: control bytes become escapes (\n, \t, \r, \xHH).
+std::string oneLine(const std::string& message) {
+  std::string line;
+  line.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// NAME:LINE:COLUMN: MESSAGE, or NAME: MESSAGE when the reader could not tell where.
+void report(const std::string& name, const Json::TextPosition& position,
+            const std::string& message) {
   std::cerr << name;
-  if (diagnostic.line > 0) std::cerr << ':' << diagnostic.line << ':' << diagnostic.column;
-  std::cerr << ": " << oneLine(diagnostic.message) << '\n';
+  if (position.line > 0) std::cerr << ':' << position.line << ':' << position.column;
+  std::cerr << ": " << oneLine(message) << '\n';
 }
 
 // The document text as the tool writes it: the writer's text ended by a line feed.
@@ -52,16 +78,20 @@ ExitStatus processInput(const Tools& tools, const std::string& input) {
   }
 
   Json::Value root;
-  std::string errors;
+  std::vector<Json::ReaderError> errors;
   bool ok = false;
   try {
-    ok = tools.reader->parse(document.data(), document.data() + document.size(), &root, &errors);
-  } catch (const Json::Exception& e) {  // the reader's nesting and key-length limits
-    report(name, Diagnostic{0, 0, e.what()});
+    ok = tools.reader->parseStructured(document.data(), document.data() + document.size(), &root,
+                                       &errors);
+  } catch (const Json::ParseLimitError& e) {  // the nesting and key-length limits
+    report(name, e.position(), e.what());
+    return kInvalidInput;
+  } catch (const Json::Exception& e) {
+    report(name, Json::TextPosition{-1, 0, 0}, e.what());
     return kInvalidInput;
   }
   if (!ok) {
-    for (const Diagnostic& diagnostic : parseErrorText(errors)) report(name, diagnostic);
+    for (const Json::ReaderError& error : errors) report(name, error.start, error.message);
     return kInvalidInput;
   }
   if (tools.action == Action::check) return kSuccess;

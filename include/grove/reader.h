@@ -15,6 +15,24 @@ namespace detail {
 struct LegacyState;
 }  // namespace detail
 
+/// One error of a parse as a record: the same error, position and message that the formatted
+/// error list shows as a block of text.
+struct ReaderError {
+  /// The kind of error.
+  ReaderErrorCode code;
+  /// The message exactly as the formatted list shows it.
+  String message;
+  /// Where the error is reported ("* Line l, Column c"): the start of the token it is about.
+  TextPosition start;
+  /// The byte offset just past that token (the end of the document for "strictRoot").
+  std::ptrdiff_t offsetLimit;
+  /// Whether the error names an exact byte (the string escape errors), shown as "See Line l,
+  /// Column c for detail.".
+  bool hasDetail;
+  /// That exact byte when `hasDetail`; otherwise offset -1, line and column 0.
+  TextPosition detail;
+};
+
 /// Parses a byte range into a `Value`. Made by a `CharReader::Factory`, owned by the caller and
 /// deleted through this base; one thread uses it at a time.
 class GROVE_API CharReader {
@@ -27,8 +45,19 @@ class GROVE_API CharReader {
   /// indented by two spaces; the empty string on success. Returns true when no syntax error
   /// was found. Throws `RuntimeError` "Exceeded stackLimit in readValue()." when the nesting
   /// limit is passed and "keylength >= 2^30" for a longer member name; `*errs` is then
-  /// untouched.
+  /// untouched. The builder's readers throw these as `ParseLimitError`, which tells where.
   virtual bool parse(const char* beginDoc, const char* endDoc, Value* root, String* errs) = 0;
+
+  /// Parses as `parse` does; when `errors` is not null its content is replaced by one record
+  /// per error, in the order of the formatted list (empty on success). Offsets count from
+  /// `beginDoc`, or from the byte after a skipped byte-order mark. The limits throw
+  /// `ParseLimitError`, which tells where they were passed; `*errors` is then untouched.
+  /// Readers made by the builder give every record its code and position. This default, for
+  /// readers implemented elsewhere, calls `parse` and reports a failure as one record of code
+  /// `ReaderErrorCode::unstructured` whose message is the whole error text, with unknown
+  /// positions (offsets -1, line and column 0).
+  virtual bool parseStructured(const char* beginDoc, const char* endDoc, Value* root,
+                               std::vector<ReaderError>* errors);
 
   /// Makes `CharReader`s.
   class GROVE_API Factory {
@@ -80,6 +109,10 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
 /// The reader's `RuntimeError`s pass through.
 GROVE_API bool parseFromStream(const CharReader::Factory& factory, std::istream& in, Value* root,
                                String* errs);
+/// As above, but returns the errors as records (`CharReader::parseStructured`): empty exactly
+/// when the text was accepted. The reader's `ParseLimitError`s pass through.
+GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& factory,
+                                                   std::istream& in, Value* root);
 
 /// Parses the whole of `in` into `root` with the default settings. Throws `RuntimeError` whose
 /// message is the formatted error list when the text is not accepted.
@@ -113,8 +146,8 @@ class GROVE_API Features {
 /// only be assigned to or destroyed.
 class GROVE_API Reader {
  public:
-  using Char = char;
-  using Location = const Char*;
+  using Char = char;             ///< a byte of the text
+  using Location = const Char*;  ///< a position in the parsed text
 
   /// Token kinds in this reader's numbering.
   enum TokenType {
@@ -136,38 +169,43 @@ class GROVE_API Reader {
 
   /// A token: its kind and the bytes [start, end) it spans.
   struct Token {
-    TokenType type;
-    Location start;
-    Location end;
+    TokenType type;  ///< the kind
+    Location start;  ///< the first byte
+    Location end;    ///< the position past the last byte
   };
 
   /// One recorded error: the token, the message and an optional exact position.
   struct ErrorInfo {
-    Token token;
-    String message;
-    Location extra;
+    Token token;     ///< where the error is
+    String message;  ///< what is wrong
+    Location extra;  ///< a second position for a "See" line, or null
   };
 
   /// An error as byte offsets from the start of the parsed text.
   struct StructuredError {
-    ptrdiff_t offsetStart;
-    ptrdiff_t offsetLimit;
-    String message;
+    ptrdiff_t offsetStart;  ///< the offset of the first byte
+    ptrdiff_t offsetLimit;  ///< the offset past the last byte
+    String message;         ///< what is wrong
   };
 
   /// A reader with the default `Features`.
   Reader();
+  /// A reader with the given switches.
   explicit Reader(const Features& features);
   ~Reader();
+  ///@{
+  /// Takes over the state of `other`, its errors and document included; never throws.
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;
+  ///@}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
   /// Copies `document` into the reader and parses the copy into `root`, in place. Comments are
   /// stored on the values when `collectComments` is set and the features allow comments.
-  /// Returns true when no error was recorded. Throws `RuntimeError` "Exceeded stackLimit in
-  /// readValue()." beyond 1000 nesting levels and "keylength >= 2^30" for a longer name.
+  /// Returns true when no error was recorded. Throws `ParseLimitError` (a `RuntimeError` that
+  /// tells where) "Exceeded stackLimit in readValue()." beyond 1000 nesting levels and
+  /// "keylength >= 2^30" for a longer name.
   bool parse(const String& document, Value& root, bool collectComments = true);
   /// As above on the caller's bytes [beginDoc, endDoc), without copying them: keep them alive
   /// while errors are read or pushed.

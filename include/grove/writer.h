@@ -13,24 +13,31 @@
 
 namespace Json {
 
+///@{
 /// Decimal text of an integer; never a '+' and never a leading zero.
 GROVE_API String valueToString(Int value);
 GROVE_API String valueToString(UInt value);
 GROVE_API String valueToString(LargestInt value);
 GROVE_API String valueToString(LargestUInt value);
-/// Text of a double: "%.*g" (significant digits) or "%.*f" (decimal places, trailing zeros
-/// trimmed), with ".0" added to integral texts, the same under every locale. NaN gives "null"
-/// and the infinities "1e+9999" and "-1e+9999".
+///@}
+/// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
+/// trimmed), or with `shortestDigits` the fewest digits that read back as the same double, in the
+/// fixed or the exponent form, whichever is shorter (fixed on a tie; as std::to_chars writes
+/// it), `precision` then ignored: 0.1 gives "0.1", 1e21 "1e+21", 100000.0 "1e+05". ".0" is
+/// added to a text with neither a point nor an exponent ("1" becomes "1.0"). The same under
+/// every locale. NaN gives "null" and the infinities "1e+9999" and "-1e+9999".
 GROVE_API String valueToString(double value, unsigned int precision = 17,
                                PrecisionType precisionType = significantDigits);
 /// "true" or "false".
 GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
-/// are decoded as UTF-8 and written as \u escapes.
+/// are decoded as UTF-8 and written as `\u` escapes. A malformed sequence becomes `\ufffd`; a
+/// byte that does not continue a sequence ends it and is then written as what it is.
 GROVE_API String valueToQuotedString(const char* value);
 
 /// Comment policy of the configurable writer.
 struct CommentStyle {
+  /// The policies.
   enum Enum {
     None = 0,  ///< comments are not written; arrays follow the one-line rule
     Some,      ///< comments are written; arrays follow the one-line rule
@@ -69,11 +76,14 @@ class GROVE_API StreamWriter {
 GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
 
 /// The configurable writer factory. Settings, by key, with their defaults:
-/// "indentation" "\t" (empty: one line, and the colon loses its spaces), "commentStyle" "All"
+/// "indentation" "\t" (empty: one line, and the colon loses its spaces; yet a line comment ends
+/// its line, and a comment never follows other text on its line), "commentStyle" "All"
 /// ("All" or "None"), "enableYAMLCompatibility" false (colon ": "), "dropNullPlaceholders"
 /// false (null written as nothing), "useSpecialFloats" false ("NaN", "Infinity",
 /// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17
-/// (digits of doubles, at most 17 used), "precisionType" "significant" (or "decimal").
+/// (digits of doubles, at most 17 used), "precisionType" "significant" (or "decimal", or
+/// "shortest": each double as the shortest text that reads back as the same double, as
+/// `valueToString` with `shortestDigits` writes it; "precision" is then ignored).
 class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
  public:
   /// The settings by key; filled with the defaults by the constructor.
@@ -84,8 +94,9 @@ class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
 
   /// A new writer configured from the current settings (keys outside the eight are ignored).
   /// Throws `RuntimeError` "commentStyle must be 'All' or 'None'" or "precisionType must be
-  /// 'significant' or 'decimal'" for other texts (the comment style is tested first), and the
-  /// conversions' `LogicError`s for settings of a kind they reject.
+  /// 'significant' or 'decimal'" for other texts (the comment style is tested first; the
+  /// message names only these two, though "shortest" is accepted too), and the conversions'
+  /// `LogicError`s for settings of a kind they reject.
   StreamWriter* newStreamWriter() const override;
 
   /// Whether every settings key is one of the eight known ones. With `invalid` null, returns

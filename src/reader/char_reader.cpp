@@ -26,6 +26,13 @@ class OurCharReader final : public CharReader {
     return ok;
   }
 
+  bool parseStructured(const char* beginDoc, const char* endDoc, Value* root,
+                       std::vector<ReaderError>* errors) override {
+    const bool ok = reader_.parse(beginDoc, endDoc, *root, collectComments_);
+    if (errors != nullptr) *errors = reader_.errorRecords();
+    return ok;
+  }
+
  private:
   const bool collectComments_;
   ReaderEngine reader_;
@@ -77,6 +84,23 @@ const std::set<String>& validKeys() {
 }  // namespace detail
 
 CharReader::~CharReader() = default;
+
+bool CharReader::parseStructured(const char* beginDoc, const char* endDoc, Value* root,
+                                 std::vector<ReaderError>* errors) {
+  String text;
+  const bool ok = parse(beginDoc, endDoc, root, errors != nullptr ? &text : nullptr);
+  if (errors != nullptr) {
+    errors->clear();
+    if (!ok) {
+      const TextPosition unknown{-1, 0, 0};
+      errors->push_back(ReaderError{ReaderErrorCode::unstructured,
+                                    detail::errorMessage(ReaderErrorCode::unstructured, text),
+                                    unknown, -1, false, unknown});
+    }
+  }
+  return ok;
+}
+
 CharReader::Factory::~Factory() = default;
 
 CharReaderBuilder::CharReaderBuilder() { setDefaults(&settings_); }
@@ -119,6 +143,15 @@ bool parseFromStream(const CharReader::Factory& factory, std::istream& in, Value
   const String text = detail::readStream(in);
   const std::unique_ptr<CharReader> reader(factory.newCharReader());
   return reader->parse(text.data(), text.data() + text.size(), root, errs);
+}
+
+std::vector<ReaderError> parseFromStream(const CharReader::Factory& factory, std::istream& in,
+                                         Value* root) {
+  const String text = detail::readStream(in);
+  const std::unique_ptr<CharReader> reader(factory.newCharReader());
+  std::vector<ReaderError> errors;
+  reader->parseStructured(text.data(), text.data() + text.size(), root, &errors);
+  return errors;
 }
 
 std::istream& operator>>(std::istream& in, Value& root) {

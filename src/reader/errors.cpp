@@ -1,4 +1,5 @@
-// Recording reader errors and rendering them as text with line and column, or as records.
+// Recording reader errors by kind, locating them by line and column, and rendering them as
+// records or as text.
 #include "reader/errors.h"
 
 #include <cstdio>
@@ -6,48 +7,150 @@
 
 namespace Json {
 namespace detail {
+namespace {
 
-bool ErrorList::add(String message, const Token& token, const char* extra) {
-  errors_.push_back(ErrorInfo{token, std::move(message), extra});
+// A message is its prefix, the error's argument, then its suffix; only the two messages that
+// name something, and the caller's own texts, have an argument.
+struct MessageText {
+  ReaderErrorCode code;
+  const char* prefix;
+  const char* suffix;
+};
+
+constexpr MessageText kMessages[] = {
+    {ReaderErrorCode::valueExpected, "Syntax error: value, object or array expected.", ""},
+    {ReaderErrorCode::arraySeparatorExpected, "Missing ',' or ']' in array declaration", ""},
+    {ReaderErrorCode::memberNameExpected, "Missing '}' or object member name", ""},
+    {ReaderErrorCode::colonExpected, "Missing ':' after object member name", ""},
+    {ReaderErrorCode::objectSeparatorExpected, "Missing ',' or '}' in object declaration", ""},
+    {ReaderErrorCode::duplicateKey, "Duplicate key: '", "'"},
+    {ReaderErrorCode::extraText, "Extra non-whitespace after JSON value.", ""},
+    {ReaderErrorCode::rootNotContainer,
+     "A valid JSON document must be either an array or an object value.", ""},
+    {ReaderErrorCode::invalidNumber, "'", "' is not a number."},
+    {ReaderErrorCode::emptyEscape, "Empty escape sequence in string", ""},
+    {ReaderErrorCode::badEscape, "Bad escape sequence in string", ""},
+    {ReaderErrorCode::unicodeEscapeTooShort,
+     "Bad unicode escape sequence in string: four digits expected.", ""},
+    {ReaderErrorCode::unicodeEscapeNotHex,
+     "Bad unicode escape sequence in string: hexadecimal digit expected.", ""},
+    {ReaderErrorCode::surrogatePairTooShort,
+     "additional six characters expected to parse unicode surrogate pair.", ""},
+    {ReaderErrorCode::surrogateSecondHalfMissing,
+     "expecting another \\u token to begin the second half of a unicode surrogate pair", ""},
+    {ReaderErrorCode::stackLimitExceeded, "Exceeded stackLimit in readValue().", ""},
+    {ReaderErrorCode::keyTooLong, "keylength >= 2^30", ""},
+    {ReaderErrorCode::custom, "", ""},
+    {ReaderErrorCode::unstructured, "", ""},
+};
+
+// Which messages take an argument.
+bool hasArgument(ReaderErrorCode code) {
+  return code == ReaderErrorCode::duplicateKey || code == ReaderErrorCode::invalidNumber ||
+         code == ReaderErrorCode::custom || code == ReaderErrorCode::unstructured;
+}
+
+constexpr bool messagesInCodeOrder() {
+  int expected = 1;
+  for (const MessageText& message : kMessages) {
+    if (static_cast<int>(message.code) != expected++) return false;
+  }
+  return true;
+}
+static_assert(messagesInCodeOrder(), "kMessages is indexed by code - 1");
+
+TextPosition positionAt(Locator& locator, const char* docBegin, const char* location) {
+  const LineColumn lineColumn = locator.at(location);
+  return TextPosition{location - docBegin, lineColumn.line, lineColumn.column};
+}
+
+}  // namespace
+
+Locator::Locator(const char* begin, const char* end, LineColumn origin)
+    : begin_(begin),
+      end_(end),
+      origin_(origin),
+      asked_(begin),
+      current_(begin),
+      lineStart_(begin),
+      breaks_(0) {}
+
+LineColumn Locator::at(const char* location) {
+  if (location < asked_) {
+    current_ = lineStart_ = begin_;
+    breaks_ = 0;
+  }
+  asked_ = location;
+  while (current_ < location && current_ < end_) {
+    const char c = *current_++;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && current_ < end_ && *current_ == '\n') ++current_;
+      ++breaks_;
+      lineStart_ = current_;
+    }
+  }
+  const Int64 bytes = location - lineStart_;
+  return breaks_ == 0 ? LineColumn{origin_.line, origin_.column + bytes}
+                      : LineColumn{origin_.line + breaks_, bytes + 1};
+}
+
+LineColumn locate(const char* begin, const char* end, const char* location, LineColumn origin) {
+  return Locator(begin, end, origin).at(location);
+}
+
+String locationText(LineColumn position) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Line %lld, Column %lld",
+                static_cast<long long>(position.line), static_cast<long long>(position.column));
+  return buffer;
+}
+
+String errorMessage(ReaderErrorCode code, std::string_view argument) {
+  const MessageText& text = kMessages[static_cast<int>(code) - 1];
+  String message = text.prefix;
+  if (hasArgument(code)) message.append(argument);
+  message += text.suffix;
+  return message;
+}
+
+void throwParseLimitError(ReaderErrorCode code, const char* docBegin, const char* docEnd,
+                          const char* location) {
+  Locator locator(docBegin, docEnd);
+  throw ParseLimitError(errorMessage(code), code, positionAt(locator, docBegin, location));
+}
+
+bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
+                    std::string_view argument) {
+  errors_.push_back(ErrorInfo{token, code, errorMessage(code, argument), extra});
   return false;
 }
 
-void locate(const char* docBegin, const char* docEnd, const char* location, int& line,
-            int& column) {
-  const char* lineStart = docBegin;
-  int lineCount = 0;
-  for (const char* current = docBegin; current < location && current < docEnd;) {
-    const char c = *current++;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && current < docEnd && *current == '\n') ++current;
-      ++lineCount;
-      lineStart = current;
-    }
+std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd) const {
+  std::vector<ReaderError> records;
+  records.reserve(errors_.size());
+  Locator locator(docBegin, docEnd);
+  for (const ErrorInfo& error : errors_) {
+    const bool hasDetail = error.extra != nullptr;
+    const TextPosition start = positionAt(locator, docBegin, error.token.start);
+    const TextPosition detail =
+        hasDetail ? positionAt(locator, docBegin, error.extra) : TextPosition{-1, 0, 0};
+    records.push_back(ReaderError{error.code, error.message, start, error.token.end - docBegin,
+                                  hasDetail, detail});
   }
-  column = static_cast<int>(location - lineStart) + 1;
-  line = lineCount + 1;
-}
-
-String locationText(const char* docBegin, const char* docEnd, const char* location) {
-  int line = 0;
-  int column = 0;
-  locate(docBegin, docEnd, location, line, column);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "Line %d, Column %d", line, column);
-  return buffer;
+  return records;
 }
 
 String ErrorList::format(const char* docBegin, const char* docEnd) const {
   String text;
-  for (const ErrorInfo& error : errors_) {
+  for (const ReaderError& error : records(docBegin, docEnd)) {
     text += "* ";
-    text += locationText(docBegin, docEnd, error.token.start);
+    text += locationText(LineColumn{error.start.line, error.start.column});
     text += "\n  ";
     text += error.message;
     text += '\n';
-    if (error.extra != nullptr) {
+    if (error.hasDetail) {
       text += "See ";
-      text += locationText(docBegin, docEnd, error.extra);
+      text += locationText(LineColumn{error.detail.line, error.detail.column});
       text += " for detail.\n";
     }
   }

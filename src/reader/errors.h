@@ -1,9 +1,11 @@
-// The error list of the reader engine and its two renderings: text with positions, and records.
+// The error list of the reader engine and what is derived from it: records with codes and
+// positions, the formatted text, and the legacy records; plus the one line and column count.
 #ifndef GROVE_SRC_READER_ERRORS_H
 #define GROVE_SRC_READER_ERRORS_H
 
 #include <grove/reader.h>
 
+#include <string_view>
 #include <vector>
 
 #include "reader/scanner.h"
@@ -11,9 +13,52 @@
 namespace Json {
 namespace detail {
 
-/// One recorded syntax error: the token it is about, its message and an optional exact byte.
+/// A place in a text as the error reports show it: 1-based line, 1-based column in bytes.
+/// Counted in 64 bits, so no text a machine can hold makes either number wrap.
+struct LineColumn {
+  Int64 line;
+  Int64 column;
+};
+
+/// Finds the line and column of places in the text [begin, end), whose first byte is at
+/// `origin` (the start of a whole text, or where an earlier piece of a longer text left off).
+/// CR LF, CR and LF each end a line; a CR's LF is taken with it, even at the place asked for,
+/// which is then column 0. Places asked for in ascending order cost one walk over the text
+/// in all; an earlier place starts the walk again. Reads no byte outside [begin, end).
+class Locator {
+ public:
+  Locator(const char* begin, const char* end, LineColumn origin = LineColumn{1, 1});
+  LineColumn at(const char* location);
+
+ private:
+  const char* begin_;
+  const char* end_;
+  LineColumn origin_;
+  const char* asked_;      // the last place asked for
+  const char* current_;    // every byte before it has been counted
+  const char* lineStart_;  // the first byte after the last line break counted
+  Int64 breaks_;
+};
+
+/// The line and column of one place, as `Locator`.
+LineColumn locate(const char* begin, const char* end, const char* location,
+                  LineColumn origin = LineColumn{1, 1});
+/// `position` as "Line l, Column c".
+String locationText(LineColumn position);
+
+/// The message of `code`. `argument` is the number text of `invalidNumber`, the member name of
+/// `duplicateKey`, and the whole message of `custom` and `unstructured`; other codes ignore it.
+String errorMessage(ReaderErrorCode code, std::string_view argument = {});
+
+/// Throws `ParseLimitError` with the message of `code`, located at `location` of the text
+/// [docBegin, docEnd).
+[[noreturn]] void throwParseLimitError(ReaderErrorCode code, const char* docBegin,
+                                       const char* docEnd, const char* location);
+
+/// One recorded error: its kind and message, the token it is about, an optional exact byte.
 struct ErrorInfo {
   Token token;
+  ReaderErrorCode code;
   String message;
   const char* extra;
 };
@@ -21,25 +66,24 @@ struct ErrorInfo {
 /// The errors of one parse, in the order they were found. Positions point into the document.
 class ErrorList {
  public:
-  /// Appends an error; always false, so a failing step can return what adding it returned.
-  bool add(String message, const Token& token, const char* extra = nullptr);
+  /// Appends an error of kind `code` (its message made with `argument`, see `errorMessage`);
+  /// always false, so a failing step can return what adding it returned.
+  bool add(ReaderErrorCode code, const Token& token, const char* extra = nullptr,
+           std::string_view argument = {});
   void clear() { errors_.clear(); }
   bool empty() const { return errors_.empty(); }
 
+  /// The errors with their positions in the text [docBegin, docEnd).
+  std::vector<ReaderError> records(const char* docBegin, const char* docEnd) const;
   /// One block per error: "* Line l, Column c", the indented message, and for an error with an
   /// exact byte a "See Line l, Column c for detail." line.
   String format(const char* docBegin, const char* docEnd) const;
-  /// The errors as byte offsets from `docBegin`.
+  /// The errors as the legacy records: byte offsets from `docBegin` and the message.
   std::vector<Reader::StructuredError> structured(const char* docBegin) const;
 
  private:
   std::vector<ErrorInfo> errors_;
 };
-
-/// 1-based line and byte column of `location`; CR LF, CR and LF each end a line.
-void locate(const char* docBegin, const char* docEnd, const char* location, int& line, int& column);
-/// The position of `location` as "Line %d, Column %d".
-String locationText(const char* docBegin, const char* docEnd, const char* location);
 
 }  // namespace detail
 }  // namespace Json

@@ -88,16 +88,16 @@ std::vector<Reader::StructuredError> Reader::getStructuredErrors() const {
 bool Reader::pushError(const Value& value, const String& message) {
   if (!state_->spans(value)) return false;
   const char* begin = state_->engine.docBegin();
-  state_->engine.addError(message, begin + value.getOffsetStart(), begin + value.getOffsetLimit(),
-                          nullptr);
+  state_->engine.addCustomError(message, begin + value.getOffsetStart(),
+                                begin + value.getOffsetLimit(), nullptr);
   return true;
 }
 
 bool Reader::pushError(const Value& value, const String& message, const Value& extra) {
   if (!state_->spans(value) || !state_->spans(extra)) return false;
   const char* begin = state_->engine.docBegin();
-  state_->engine.addError(message, begin + value.getOffsetStart(), begin + value.getOffsetLimit(),
-                          begin + extra.getOffsetStart());
+  state_->engine.addCustomError(message, begin + value.getOffsetStart(),
+                                begin + value.getOffsetLimit(), begin + extra.getOffsetStart());
   return true;
 }
 

@@ -53,7 +53,8 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
   const std::from_chars_result result = std::from_chars(begin, end, value);
   const bool outOfRange = result.ec == std::errc::result_out_of_range;
   if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
-    return errors.add("'" + String(token.start, token.end) + "' is not a number.", token);
+    return errors.add(ReaderErrorCode::invalidNumber, token, nullptr,
+                      std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
   }
   if (outOfRange) {
     value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;

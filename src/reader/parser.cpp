@@ -56,18 +56,18 @@ bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
   Token token;
   scanner_.skipCommentTokens(token);
   if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
-    return errors_.add("Extra non-whitespace after JSON value.", token);
+    return errors_.add(ReaderErrorCode::extraText, token);
   }
   scanner_.attachPendingComments(root, commentAfter);
   if (features_.strictRoot_ && !root.isArray() && !root.isObject()) {
-    return errors_.add("A valid JSON document must be either an array or an object value.",
-                       Token{tokenError, docBegin(), docEnd()});
+    return errors_.add(ReaderErrorCode::rootNotContainer, Token{tokenError, docBegin(), docEnd()});
   }
   return ok;
 }
 
-void ReaderEngine::addError(String message, const char* start, const char* end, const char* extra) {
-  errors_.add(std::move(message), Token{tokenError, start, end}, extra);
+void ReaderEngine::addCustomError(std::string_view message, const char* start, const char* end,
+                                  const char* extra) {
+  errors_.add(ReaderErrorCode::custom, Token{tokenError, start, end}, extra, message);
 }
 
 // Reads the value on top of the stack. A failing element or member makes each enclosing
@@ -90,7 +90,9 @@ bool ReaderEngine::readValue() {
 // Starts the value on top of the stack: a scalar is read whole, a container is opened.
 ReaderEngine::Step ReaderEngine::openValue() {
   if (nodes_.size() > features_.stackLimit_) {
-    throwRuntimeError("Exceeded stackLimit in readValue().");
+    scanner_.skipSpaces();  // so that the error points at the value's first byte
+    throwParseLimitError(ReaderErrorCode::stackLimitExceeded, docBegin(), docEnd(),
+                         scanner_.cursor());
   }
   Token token;
   scanner_.skipCommentTokens(token);
@@ -137,13 +139,14 @@ ReaderEngine::Step ReaderEngine::openValue() {
       break;
   }
   setOffsets(current, token);
-  errors_.add("Syntax error: value, object or array expected.", token);
+  errors_.add(ReaderErrorCode::valueExpected, token);
   return Step::failed;
 }
 
 // After an element or member of the container on top: `proceed` when the container goes on
 // (it was just opened, or a separator follows), else the step that closed it.
-ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing, const char* missing) {
+ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing,
+                                             ReaderErrorCode missing) {
   if (child == Step::failed) return closeContainer(recoverFromError(closing));
   if (child == Step::opened) return Step::proceed;
   if (scanner_.skipByteToken(',')) return Step::proceed;
@@ -157,7 +160,7 @@ ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing, cons
 
 // Continues the array on top after it was opened or after one of its elements completed.
 ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
-  const Step closed = finishChild(child, tokenArrayEnd, "Missing ',' or ']' in array declaration");
+  const Step closed = finishChild(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
   scanner_.skipSpaces();
@@ -174,8 +177,7 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
 
 // Continues the object on top after it was opened or after one of its members completed.
 ReaderEngine::Step ReaderEngine::resumeObject(Step child) {
-  const Step closed =
-      finishChild(child, tokenObjectEnd, "Missing ',' or '}' in object declaration");
+  const Step closed = finishChild(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
   if (closed != Step::proceed) return closed;
   Token name;
   scanner_.readTokenPastComments(name);
@@ -201,19 +203,21 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     end = begin + scratch_.size();
   } else {
     return closeContainer(
-        addErrorAndRecover("Missing '}' or object member name", name, tokenObjectEnd));
+        addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, tokenObjectEnd));
   }
-  if (end - begin >= kMaxKeyLength) throwRuntimeError("keylength >= 2^30");
+  if (end - begin >= kMaxKeyLength) {
+    throwParseLimitError(ReaderErrorCode::keyTooLong, docBegin(), docEnd(), name.start);
+  }
   Value& object = *nodes_.back().value;
   if (features_.rejectDupKeys_ && object.find(begin, end) != nullptr) {
-    return closeContainer(
-        addErrorAndRecover("Duplicate key: '" + String(begin, end) + "'", name, tokenObjectEnd));
+    return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name, tokenObjectEnd,
+                                             std::string_view(begin, size_t(end - begin))));
   }
   Token colon;
   if (!scanner_.skipByteToken(':') &&
       (!scanner_.readToken(colon) || colon.type != tokenMemberSeparator)) {
     return closeContainer(
-        addErrorAndRecover("Missing ':' after object member name", colon, tokenObjectEnd));
+        addErrorAndRecover(ReaderErrorCode::colonExpected, colon, tokenObjectEnd));
   }
   Value& slot = object.resolveReference(begin, end);
   ++nodes_.back().count;
@@ -276,8 +280,9 @@ bool ReaderEngine::recoverFromError(TokenType resumeAt) {
   return false;
 }
 
-bool ReaderEngine::addErrorAndRecover(String message, const Token& token, TokenType resumeAt) {
-  errors_.add(std::move(message), token);
+bool ReaderEngine::addErrorAndRecover(ReaderErrorCode code, const Token& token, TokenType resumeAt,
+                                      std::string_view argument) {
+  errors_.add(code, token, nullptr, argument);
   return recoverFromError(resumeAt);
 }
 

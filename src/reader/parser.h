@@ -23,16 +23,19 @@ class ReaderEngine {
   ReaderEngine& operator=(const ReaderEngine&) = delete;
 
   /// Parses [beginDoc, endDoc) into `root`, in place; true when no error was recorded. Throws
-  /// `RuntimeError` for the nesting limit and for a member name of 2^30 bytes or more.
+  /// `ParseLimitError` for the nesting limit and for a member name of 2^30 bytes or more.
   bool parse(const char* beginDoc, const char* endDoc, Value& root, bool collectComments);
 
   String formattedErrors() const { return errors_.format(docBegin(), docEnd()); }
+  std::vector<ReaderError> errorRecords() const { return errors_.records(docBegin(), docEnd()); }
   std::vector<Reader::StructuredError> structuredErrors() const {
     return errors_.structured(docBegin());
   }
   bool good() const { return errors_.empty(); }
-  /// Records an error over [start, end) of the last document, with an optional exact byte.
-  void addError(String message, const char* start, const char* end, const char* extra);
+  /// Records a caller's error over [start, end) of the last document, with an optional exact
+  /// byte.
+  void addCustomError(std::string_view message, const char* start, const char* end,
+                      const char* extra);
 
   /// The range of the last document, after a skipped byte-order mark.
   const char* docBegin() const { return scanner_.docBegin(); }
@@ -57,7 +60,7 @@ class ReaderEngine {
 
   bool readValue();
   Step openValue();
-  Step finishChild(Step child, TokenType closing, const char* missing);
+  Step finishChild(Step child, TokenType closing, ReaderErrorCode missing);
   Step resumeArray(Step child);
   Step resumeObject(Step child);
   Step readMember(const Token& name);
@@ -68,7 +71,8 @@ class ReaderEngine {
   bool stringContent(const Token& token, const char*& begin, const char*& end);
   void setOffsets(Value& value, const Token& token) const;
   bool recoverFromError(TokenType resumeAt);
-  bool addErrorAndRecover(String message, const Token& token, TokenType resumeAt);
+  bool addErrorAndRecover(ReaderErrorCode code, const Token& token, TokenType resumeAt,
+                          std::string_view argument = {});
 
   OurFeatures features_;
   Dialect dialect_;

@@ -34,15 +34,13 @@ int hexValue(char c) {
 bool decodeUnicodeEscapeSequence(const Token& token, const char*& current, const char* end,
                                  unsigned& unicode, ErrorList& errors) {
   if (end - current < 4) {
-    return errors.add("Bad unicode escape sequence in string: four digits expected.", token,
-                      current);
+    return errors.add(ReaderErrorCode::unicodeEscapeTooShort, token, current);
   }
   unicode = 0;
   for (int i = 0; i < 4; ++i) {
     const int digit = hexValue(*current++);
     if (digit < 0) {
-      return errors.add("Bad unicode escape sequence in string: hexadecimal digit expected.", token,
-                        current);
+      return errors.add(ReaderErrorCode::unicodeEscapeNotHex, token, current);
     }
     unicode = unicode * 16 + static_cast<unsigned>(digit);
   }
@@ -56,14 +54,11 @@ bool decodeUnicodeCodePoint(const Token& token, const char*& current, const char
   if (!decodeUnicodeEscapeSequence(token, current, end, unicode, errors)) return false;
   if (unicode < 0xD800 || unicode > 0xDBFF) return true;
   if (end - current < 6) {
-    return errors.add("additional six characters expected to parse unicode surrogate pair.", token,
-                      current);
+    return errors.add(ReaderErrorCode::surrogatePairTooShort, token, current);
   }
   const bool backslash = *current++ == '\\';
   if (!backslash || *current++ != 'u') {
-    return errors.add(
-        "expecting another \\u token to begin the second half of a unicode surrogate pair", token,
-        current);
+    return errors.add(ReaderErrorCode::surrogateSecondHalfMissing, token, current);
   }
   unsigned surrogate = 0;
   if (!decodeUnicodeEscapeSequence(token, current, end, surrogate, errors)) return false;
@@ -106,7 +101,7 @@ bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
     decoded.append(run, current);
     if (current == end) break;
     // The scanner pairs every backslash with a byte, so this guards tokens from elsewhere.
-    if (++current == end) return errors.add("Empty escape sequence in string", token, current);
+    if (++current == end) return errors.add(ReaderErrorCode::emptyEscape, token, current);
     const char letter = *current++;
     if (letter == 'u') {
       unsigned unicode = 0;
@@ -115,7 +110,7 @@ bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
       continue;
     }
     const char replacement = simpleEscape(letter);
-    if (replacement == 0) return errors.add("Bad escape sequence in string", token, current);
+    if (replacement == 0) return errors.add(ReaderErrorCode::badEscape, token, current);
     decoded += replacement;
   }
   return true;

@@ -12,6 +12,11 @@ const char* Exception::what() const noexcept { return msg_.c_str(); }
 RuntimeError::RuntimeError(const String& msg) : Exception(msg) {}
 LogicError::LogicError(const String& msg) : Exception(msg) {}
 
+ParseLimitError::ParseLimitError(const String& msg, ReaderErrorCode code,
+                                 const TextPosition& position)
+    : RuntimeError(msg), code_(code), position_(position) {}
+ParseLimitError::~ParseLimitError() noexcept = default;
+
 void throwRuntimeError(const String& msg) { throw RuntimeError(msg); }
 void throwLogicError(const String& msg) { throw LogicError(msg); }
 

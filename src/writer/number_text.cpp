@@ -172,17 +172,25 @@ char* formatSignificantDigits(char* out, double value, unsigned int precision) {
   return layOutSignificant(out, rounded, count);
 }
 
-// Formats a finite `value` into [first, last) with std::to_chars and applies the ".0" and
-// trimming rules; returns the end of the text, or nullptr when the room is too small.
-char* formatFinite(char* first, char* last, double value, unsigned int precision,
-                   PrecisionType precisionType) {
+// std::to_chars of a finite `value` in the form `precisionType` asks for. The shortest form is
+// the one of fewer characters among the fixed and the exponent notations, fixed on a tie.
+std::to_chars_result toChars(char* first, char* last, double value, unsigned int precision,
+                             PrecisionType precisionType) {
+  if (precisionType == shortestDigits) return std::to_chars(first, last, value);
   const bool fixed = precisionType != significantDigits;
   const int digits =
       static_cast<int>(precision < kMaxUsefulPrecision ? precision : kMaxUsefulPrecision);
+  return std::to_chars(first, last, value,
+                       fixed ? std::chars_format::fixed : std::chars_format::general, digits);
+}
+
+// Formats a finite `value` into [first, last) with std::to_chars and applies the ".0" and
+// trimming rules; returns the end of the text, or nullptr when the room is too small (never
+// for the shortest form, at most 24 characters).
+char* formatFinite(char* first, char* last, double value, unsigned int precision,
+                   PrecisionType precisionType) {
   // Two bytes stay free for the ".0".
-  const std::to_chars_result result =
-      std::to_chars(first, last - 2, value,
-                    fixed ? std::chars_format::fixed : std::chars_format::general, digits);
+  const std::to_chars_result result = toChars(first, last - 2, value, precision, precisionType);
   if (result.ec != std::errc()) return nullptr;
   char* end = result.ptr;
   bool hasPointOrExponent = false;

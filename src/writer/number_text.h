@@ -14,9 +14,11 @@ namespace detail {
 constexpr std::size_t kNumberRoom = 64;
 
 /// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
-/// trimmed) as in the C locale, with ".0" added to integral texts. Non-finite values give
-/// "NaN", "-Infinity", "Infinity" when `useSpecialFloats` is set, else "null", "-1e+9999",
-/// "1e+9999". Independent of every process locale; throws only std::bad_alloc.
+/// trimmed) as in the C locale, or the shortest text that reads back as `value` (`shortest`,
+/// `precision` ignored), with ".0" added to texts that have neither a point nor an exponent
+/// ("1e+21" stays as it is). Non-finite values give "NaN", "-Infinity", "Infinity" when
+/// `useSpecialFloats` is set, else "null", "-1e+9999", "1e+9999". Independent of every process
+/// locale; throws only std::bad_alloc.
 String formatDouble(double value, bool useSpecialFloats, unsigned int precision,
                     PrecisionType precisionType);
 
@@ -25,8 +27,8 @@ void appendDouble(String& out, double value, bool useSpecialFloats, unsigned int
                   PrecisionType precisionType);
 
 /// Writes the text `formatDouble` gives at `out` and returns its end, or returns nullptr when
-/// the text may not fit the room (only "%.*f" of large magnitudes or large precisions); use
-/// `appendDouble` then.
+/// the text may not fit the room (only "%.*f" of large magnitudes or large precisions, never
+/// `shortest`); use `appendDouble` then.
 char* writeShortDouble(char* out, double value, bool useSpecialFloats, unsigned int precision,
                        PrecisionType precisionType);
 

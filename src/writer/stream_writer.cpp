@@ -38,6 +38,10 @@ std::unique_ptr<detail::BuiltStyledStreamWriter> newBuiltWriter(const Value& set
     precisionType = significantDigits;
   } else if (precisionTypeText == "decimal") {
     precisionType = decimalPlaces;
+  } else if (precisionTypeText == "shortest") {
+    // Newer than the other two; the error message keeps its original words, which callers
+    // may match.
+    precisionType = shortestDigits;
   } else {
     throwRuntimeError("precisionType must be 'significant' or 'decimal'");
   }

@@ -119,6 +119,7 @@ case_writer_options() {
     '--compact --precision 3|[2.71828]|[2.72]'
     '--compact --precision=3 --precision-type decimal|[2.71828]|[2.718]'
     '--compact --precision 30|[0.1]|[0.10000000000000001]'
+    '--compact --precision 3 --precision-type shortest|[2.71828,1e21,100.0]|[2.71828,1e+21,100.0]'
     '--compact --drop-nulls|[null,1]|[,1]'
     '--compact --set allowSpecialFloats=true|[NaN,-Infinity]|[null,-1e+9999]'
     '--compact --special-floats --set allowSpecialFloats=true|[NaN,-Infinity]|[NaN,-Infinity]'
@@ -159,7 +160,7 @@ case_reader_settings() {
   expect_out $'["a"]\n'
   feed '[[[1]]]' --check --set stackLimit=2
   expect_status 1
-  expect_err $'<stdin>: Exceeded stackLimit in readValue().\n'
+  expect_err $'<stdin>:1:3: Exceeded stackLimit in readValue().\n'
 }
 
 case_strict() {
@@ -234,7 +235,7 @@ case_usage_errors() {
     '--precision x|--precision takes a non-negative integer'
     '--precision -1|--precision takes a non-negative integer'
     '--precision 99999999999|--precision takes a non-negative integer'
-    '--precision-type fixed|--precision-type takes significant.decimal'
+    '--precision-type fixed|--precision-type takes significant.decimal.shortest'
     '--check --in-place f.json|--check and --in-place cannot be combined'
     '--in-place|--in-place needs file names'
     '--in-place - f.json|--in-place needs file names'

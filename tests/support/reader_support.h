@@ -23,15 +23,21 @@ struct Parsed {
 /// One setting given to the builder, by key.
 using Setting = std::pair<const char*, Json::Value>;
 
-/// Parses `text` with a reader from a default builder whose settings are then changed by
-/// `settings`, in order.
-inline Parsed parseWith(const std::string& text, const std::vector<Setting>& settings = {}) {
+/// Parses the bytes from `begin` to `end` with a reader from a default builder whose settings
+/// are then changed by `settings`, in order.
+inline Parsed parseWith(const char* begin, const char* end,
+                        const std::vector<Setting>& settings = {}) {
   Json::CharReaderBuilder builder;
   for (const Setting& setting : settings) builder[setting.first] = setting.second;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Parsed parsed{false, "unchanged", Json::Value()};
-  parsed.ok = reader->parse(text.data(), text.data() + text.size(), &parsed.root, &parsed.errors);
+  parsed.ok = reader->parse(begin, end, &parsed.root, &parsed.errors);
   return parsed;
+}
+
+/// Parses `text` as above.
+inline Parsed parseWith(const std::string& text, const std::vector<Setting>& settings = {}) {
+  return parseWith(text.data(), text.data() + text.size(), settings);
 }
 
 /// Bytes in double quotes; quotes, backslashes and bytes outside printable ASCII as \xHH.

@@ -3,11 +3,15 @@
 #define GROVE_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +27,20 @@
     }                                                                                \
     EXPECT_TRUE(groveThrown) << #statement << " did not throw " #type;               \
   } while (false)
+
+#if defined(__SANITIZE_THREAD__)
+#define GROVE_TEST_TSAN
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define GROVE_TEST_TSAN
+#endif
+#endif
+
+#ifdef GROVE_TEST_TSAN
+// ThreadSanitizer's own switches for the reads of the calling thread.
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
 
 namespace grove_test {
 
@@ -41,28 +59,83 @@ inline bool readFile(const std::string& path, std::string* out) {
   return true;
 }
 
-// Address space of `size` bytes with no memory behind it: pointers into it may be formed, and
-// reading any byte faults, which proves that a length is refused before anything is read.
-class UnreadableRange {
+// Runs `task` on a thread with a native stack of `stackBytes`.
+inline void runOnSmallStack(std::size_t stackBytes, std::function<void()> task) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &task), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Anonymous address space of `size` bytes, unmapped again on destruction. Pages that are never
+// written take no memory: reading them maps the kernel's shared zero page.
+class AnonymousMapping {
  public:
-  explicit UnreadableRange(std::size_t size) : size_(size) {
-    void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  AnonymousMapping(std::size_t size, int protection) : size_(size) {
+    void* p = mmap(nullptr, size, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p != MAP_FAILED) begin_ = static_cast<char*>(p);
   }
-  ~UnreadableRange() {
+  ~AnonymousMapping() {
     if (begin_ != nullptr) munmap(begin_, size_);
   }
-  UnreadableRange(const UnreadableRange&) = delete;
-  UnreadableRange& operator=(const UnreadableRange&) = delete;
+  AnonymousMapping(const AnonymousMapping&) = delete;
+  AnonymousMapping& operator=(const AnonymousMapping&) = delete;
   bool ok() const { return begin_ != nullptr; }
-  const char* begin() const { return begin_; }
-  const char* end() const { return begin_ + size_; }
 
- private:
+ protected:
   char* begin_ = nullptr;
   std::size_t size_;
 };
 
+// Address space of `size` bytes with no memory behind it: pointers into it may be formed, and
+// reading any byte faults, which proves that a length is refused before anything is read.
+class UnreadableRange : public AnonymousMapping {
+ public:
+  explicit UnreadableRange(std::size_t size) : AnonymousMapping(size, PROT_NONE) {}
+  const char* begin() const { return begin_; }
+  const char* end() const { return begin_ + size_; }
+};
+
+// The text `head`, then `zeros` NUL bytes, then `tail`, where the NUL bytes take no memory, so
+// that a gigabyte document fits a test. `head` is at most a page long.
+// While it lives, ThreadSanitizer leaves this thread's reads unrecorded: it would note each byte
+// read in shadow memory several times the size of the text.
+class ZeroPaddedText : public AnonymousMapping {
+ public:
+  ZeroPaddedText(const std::string& head, std::size_t zeros, const std::string& tail)
+      : AnonymousMapping(pageSize() + zeros + tail.size(), PROT_READ | PROT_WRITE) {
+    if (begin_ == nullptr) return;
+    // The head ends at the first page boundary, so only its page and the tail's are written.
+    head_ = begin_ + pageSize() - head.size();
+    std::memcpy(head_, head.data(), head.size());
+    std::memcpy(begin_ + pageSize() + zeros, tail.data(), tail.size());
+#ifdef GROVE_TEST_TSAN
+    AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+#endif
+  }
+  ~ZeroPaddedText() {
+#ifdef GROVE_TEST_TSAN
+    if (begin_ != nullptr) AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+#endif
+  }
+  const char* begin() const { return head_; }
+  const char* end() const { return begin_ + size_; }
+
+ private:
+  static std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+  char* head_ = nullptr;
+};
+
 }  // namespace grove_test
+
+#undef GROVE_TEST_TSAN
 
 #endif  // GROVE_TEST_SUPPORT_H
