@@ -1,3 +1,70 @@
 #!/usr/bin/env bash
+# Cases about what makes up a document: nothing after the root is ever dropped silently, and
+# every input error names the file, line and column.
 . "$(dirname "$0")/cli_support.sh"
+
+# Text after the root value is an error in every mode; comments after it are not.
+case_text_after_root() {
+  local rows=(
+    '{"id":1}\n{"id":2}\n|<stdin>:2:1: Extra non-whitespace after JSON value.'
+    '[1] garbage|<stdin>:1:5: Extra non-whitespace after JSON value.'
+    '[1]\n\n  ]|<stdin>:3:3: Extra non-whitespace after JSON value.'
+    '[1]\0garbage|<stdin>:1:4: NUL byte after the JSON value'
+    '[1] // note\n\0|<stdin>:2:1: NUL byte after the JSON value'
+    '{"a":1}\r\n\0|<stdin>:2:1: NUL byte after the JSON value'
+  )
+  local row input expected args
+  for row in "${rows[@]}"; do
+    IFS='|' read -r input expected <<<"$row"
+    for args in "" "--check" "--compact" "--get /0"; do
+      printf '%b' "$input" | "$grove" $args >out.txt 2>err.txt
+      status=$?
+      expect_status 1
+      expect_out ""
+      expect_err "$expected"$'\n'
+    done
+  done
+  feed $'[1] // after\n/* and more */\n' --compact --comments all
+  expect_status 0
+  expect_out $'[1] // after\n/* and more */\n'
+  printf '["a\0b"]' | "$grove" --compact >out.txt 2>err.txt
+  status=$?
+  expect_status 0
+  expect_out $'["a\\u0000b"]\n'
+}
+
+# The file keeps every document: rewriting it in place is refused, and the file is untouched.
+case_several_documents_in_place() {
+  printf '{"id":1}\n{"id":2}\n' >two.json
+  cp two.json pristine.json
+  printf '[1]\0[2]' >nul.json
+  cp nul.json pristine-nul.json
+  run --in-place two.json nul.json
+  expect_status 1
+  expect_err $'two.json:2:1: Extra non-whitespace after JSON value.\nnul.json:1:4: NUL byte after the JSON value\n'
+  cmp -s two.json pristine.json || fail "two.json was changed"
+  cmp -s nul.json pristine-nul.json || fail "nul.json was changed"
+}
+
+# The reader's limits are reported at their place in the file, in the tool's own words.
+case_limit_positions() {
+  printf '{\n  "a": [[1]],\n  "b": [[[2]]]\n}\n' >nested.json
+  run --check --set stackLimit=4 nested.json
+  expect_status 1
+  expect_err $'nested.json:3:11: nesting deeper than 4 (the stackLimit setting)\n'
+  run --compact --set stackLimit=5 nested.json
+  expect_status 0
+  expect_out $'{"a":[[1]],"b":[[[2]]]}\n'
+}
+
+# Every error of a document is reported, each on its own line, before the next input is read.
+case_errors_of_several_inputs() {
+  printf '{"a" 1}' >one.json
+  printf '[1,]' >two.json
+  run --set allowTrailingCommas=false one.json two.json
+  expect_status 1
+  expect_out ""
+  expect_err $'one.json:1:6: Missing \':\' after object member name\ntwo.json:1:4: Syntax error: value, object or array expected.\n'
+}
+
 run_case
