@@ -17,8 +17,9 @@ namespace {
 // What the parse builds, plus what later options may still decide.
 struct ParseState {
   Options options;
-  Json::Value unknownSettings;        // each `--set` that neither builder knows, by key
-  std::vector<std::string> putTexts;  // the JSON of each `--put`, read once the reader is final
+  Json::Value unknownSettings;  // each `--set` that neither builder knows, by key
+  // The JSON of each `--put` by its edit's index, read once the reader settings are final.
+  std::vector<std::pair<std::size_t, std::string>> putTexts;
   bool modeChosen = false;
   bool commentsChosen = false;       // a comment style was asked for, so one line keeps it
   bool precisionTypeChosen = false;  // so `--precision` does not change it
@@ -163,7 +164,7 @@ void applyPut(ParseState& s, const std::string& a) {
   }
   s.options.edits.push_back(
       Edit{Edit::put, compilePointer("--put", a.substr(0, equals)), Json::Value(), "--put " + a});
-  s.putTexts.push_back(a.substr(equals + 1));
+  s.putTexts.emplace_back(s.options.edits.size() - 1, a.substr(equals + 1));
 }
 
 void applyDelete(ParseState& s, const std::string& a) {
@@ -414,9 +415,9 @@ Options parseCommandLine(int argc, const char* const* argv) {
   if (options.inputs.empty()) options.inputs.emplace_back(kStdinName);
   checkCombinations(state);
   settleSettings(state);
-  for (std::size_t i = 0; i < options.edits.size(); ++i) {
-    Edit& edit = options.edits[i];
-    if (edit.kind == Edit::put) edit.value = parsePutValue(options.reader, edit, state.putTexts[i]);
+  for (const auto& put : state.putTexts) {
+    Edit& edit = options.edits[put.first];
+    edit.value = parsePutValue(options.reader, edit, put.second);
   }
   return std::move(options);
 }
