@@ -1,10 +1,13 @@
 // The layout of the configurable styled writer, checked byte for byte through the builder.
 #include <grove/writer.h>
 
+#include <grove/reader.h>
+
 #include "test_support.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -182,7 +185,7 @@ TEST(BuiltStyledWriterTest, EmptyIndentationClosesLineComments) {
       {"block comment needs no line feed", withComment(7, "/* c */", Json::commentBefore),
        indentedBy(""), "/* c */7"},
       {"members", commentedMembers("// first\n// second"), indentedBy(""),
-       "{// first\n// second\n\"a\":1, // same\n\"b\":2// after b\n}"},
+       "{\n// first\n// second\n\"a\":1, // same\n\"b\":2\n// after b\n}"},
       {"block comment ending in a line comment",
        withComment(7, "/* a */ // b", Json::commentBefore), indentedBy(""), "/* a */ // b\n7"},
       {"line comment inside a block comment", withComment(7, "/* // b */", Json::commentBefore),
@@ -191,6 +194,65 @@ TEST(BuiltStyledWriterTest, EmptyIndentationClosesLineComments) {
        indentedBy(""), "[1, // one\n2]"},
   };
   for (const LayoutCase& c : cases) EXPECT_EQ(styled(c.root, c.settings), c.expected) << c.name;
+}
+
+// Every comment of the tree, one line each: the value's path, its placement and the text.
+std::string commentsOf(const Json::Value& value, const std::string& path = "$") {
+  std::string lines;
+  for (int placement = 0; placement < Json::commentPlacementCount; ++placement) {
+    const auto where = static_cast<Json::CommentPlacement>(placement);
+    if (value.hasComment(where)) {
+      lines += path + " " + std::to_string(placement) + " " + value.getComment(where) + "\n";
+    }
+  }
+  if (value.isArray()) {
+    for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+      lines += commentsOf(value[i], path + "[" + std::to_string(i) + "]");
+    }
+  } else if (value.isObject()) {
+    for (const std::string& name : value.getMemberNames()) {
+      lines += commentsOf(value[name], path + "." + name);
+    }
+  }
+  return lines;
+}
+
+Json::Value readWithComments(const std::string& text) {
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+      << errors << text;
+  return root;
+}
+
+// With an empty indentation the layout breaks no lines of its own; a comment that followed
+// other text on its line would read back as the same-line comment of the value before it.
+TEST(BuiltStyledWriterTest, EmptyIndentationKeepsCommentsOnTheirValues) {
+  const struct {
+    const char* name;
+    const char* document;
+    const char* expected;
+  } cases[] = {
+      {"line comment before a later member", "{\"a\":1,\n// about b\n\"b\":2}",
+       "{\"a\":1,\n// about b\n\"b\":2}"},
+      {"block comment before a later element", "[1,\n/* c */ 2]", "[1,\n/* c */2]"},
+      {"before the first member of a nested object", "[0,{\n// c\n\"a\":1}]",
+       "[0,{\n// c\n\"a\":1}]"},
+      {"before the first element of a nested array", "[0,[\n/* c */ 1]]", "[0,[\n/* c */1]]"},
+      {"after the root", "1\n/* e */", "1\n/* e */"},
+      {"line comment after a container root", "[1]\n// e", "[1]\n// e"},
+      {"before the root stays first", "/* c */ 1", "/* c */1"},
+      {"same-line comments stay on their line", "[1, /* s */\n/* c */ 2]",
+       "[1, /* s */\n/* c */2]"},
+  };
+  for (const auto& c : cases) {
+    const Json::Value original = readWithComments(c.document);
+    const std::string written = styled(original, indentedBy(""));
+    EXPECT_EQ(written, c.expected) << c.name;
+    EXPECT_EQ(commentsOf(readWithComments(written)), commentsOf(original)) << c.name;
+  }
 }
 
 TEST(BuiltStyledWriterTest, Scalars) {

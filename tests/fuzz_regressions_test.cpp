@@ -69,6 +69,10 @@ TEST(FuzzRegressions, RecodingModelMatchesTheQuoting) {
       "\xE2\x82\x41",
       "\xC3\x41",
       "\x80\x41",
+      "\xE2\x41\x42",
+      "\xF0\x9F\x98\x41",
+      "\xC3\xC3\xA9",
+      "\xF0\x9F\x41",
       "\xF7\xBF\xBF\xBF",
       std::string("a\0b", 3),
   };

@@ -34,30 +34,23 @@ std::string styledStream(const Json::Value& root, const std::string& indentation
 struct TextWriter {
   const char* name;
   std::function<std::string(const Json::Value&)> write;
-  // Whether every comment reads back in its placement. On one line the root's trailing
-  // comment follows the closing brace directly and reads back as its same-line comment.
-  bool keepsPlacements;
 };
 
 const TextWriter kWriters[] = {
     {"default builder",
-     [](const Json::Value& root) { return withBuilder(root, [](Json::StreamWriterBuilder&) {}); },
-     true},
+     [](const Json::Value& root) { return withBuilder(root, [](Json::StreamWriterBuilder&) {}); }},
     {"builder with empty indentation",
      [](const Json::Value& root) {
        return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["indentation"] = ""; });
-     },
-     false},
+     }},
     {"builder emitting UTF-8",
      [](const Json::Value& root) {
        return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["emitUTF8"] = true; });
-     },
-     true},
-    {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); },
-     true},
-    {"StyledStreamWriter", [](const Json::Value& root) { return styledStream(root, "\t"); }, true},
+     }},
+    {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
+    {"StyledStreamWriter", [](const Json::Value& root) { return styledStream(root, "\t"); }},
     {"StyledStreamWriter without indentation",
-     [](const Json::Value& root) { return styledStream(root, ""); }, true},
+     [](const Json::Value& root) { return styledStream(root, ""); }},
 };
 
 TEST(RoundTripTest, Corpora) {
@@ -84,14 +77,14 @@ TEST(RoundTripTest, Corpora) {
 }
 
 // Every comment text in walk order (before, on the same line, after; then the members), with
-// a mark for each placement when `placed` is set.
-void collectComments(const Json::Value& value, bool placed, std::string* out) {
+// a mark for each placement.
+void collectComments(const Json::Value& value, std::string* out) {
   for (Json::CommentPlacement where :
        {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
     *out += value.getComment(where);
-    if (placed) *out += "|";
+    *out += "|";
   }
-  for (const Json::Value& member : value) collectComments(member, placed, out);
+  for (const Json::Value& member : value) collectComments(member, out);
 }
 
 const char kCommented[] =
@@ -123,8 +116,8 @@ TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
     EXPECT_TRUE(again == original) << text;
     std::string expected;
     std::string actual;
-    collectComments(original, writer.keepsPlacements, &expected);
-    collectComments(again, writer.keepsPlacements, &actual);
+    collectComments(original, &expected);
+    collectComments(again, &actual);
     EXPECT_EQ(actual, expected) << text;
   }
 }

@@ -146,8 +146,8 @@ class GROVE_API Features {
 /// only be assigned to or destroyed.
 class GROVE_API Reader {
  public:
-  using Char = char;
-  using Location = const Char*;
+  using Char = char;             ///< a byte of the text
+  using Location = const Char*;  ///< a position in the parsed text
 
   /// Token kinds in this reader's numbering.
   enum TokenType {
@@ -169,31 +169,35 @@ class GROVE_API Reader {
 
   /// A token: its kind and the bytes [start, end) it spans.
   struct Token {
-    TokenType type;
-    Location start;
-    Location end;
+    TokenType type;  ///< the kind
+    Location start;  ///< the first byte
+    Location end;    ///< the position past the last byte
   };
 
   /// One recorded error: the token, the message and an optional exact position.
   struct ErrorInfo {
-    Token token;
-    String message;
-    Location extra;
+    Token token;     ///< where the error is
+    String message;  ///< what is wrong
+    Location extra;  ///< a second position for a "See" line, or null
   };
 
   /// An error as byte offsets from the start of the parsed text.
   struct StructuredError {
-    ptrdiff_t offsetStart;
-    ptrdiff_t offsetLimit;
-    String message;
+    ptrdiff_t offsetStart;  ///< the offset of the first byte
+    ptrdiff_t offsetLimit;  ///< the offset past the last byte
+    String message;         ///< what is wrong
   };
 
   /// A reader with the default `Features`.
   Reader();
+  /// A reader with the given switches.
   explicit Reader(const Features& features);
   ~Reader();
+  ///@{
+  /// Takes over the state of `other`, its errors and document included; never throws.
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;
+  ///@}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 

@@ -188,8 +188,7 @@ Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
   return slab;
 }
 
-// Free blocks of each size kept by one thread, handed out and taken back without locking. It
-// is reached through the initial-exec model: no lookup call per block, in a few bytes.
+// Free blocks of each size kept by one thread, handed out and taken back without locking.
 struct ThreadCache {
   FreeBlock* blocks[kClassCount];
   unsigned char counts[kClassCount];
@@ -198,7 +197,7 @@ struct ThreadCache {
 };
 static_assert(kCacheLimit < 256, "cache counts fit a byte");
 
-__attribute__((tls_model("initial-exec"))) thread_local ThreadCache cache;
+thread_local ThreadCache cache;
 
 // Frees slabs chained through their `all` links.
 void freeSlabs(Slab* slabs) {

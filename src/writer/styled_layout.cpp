@@ -279,6 +279,7 @@ class StyledLayout {
   void writeCommentBeforeText(const String& comment) {
     if (style_.commentsOnOwnLines) put('\n');
     if (!lineIndented()) breakLine();
+    startCommentLine();
     // Further lines that start a comment line up with the first.
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < comment.size(); ++i) {
@@ -305,10 +306,20 @@ class StyledLayout {
       put('\n');
     } else {
       breakLine();
+      startCommentLine();
     }
     put(comment);
     endComment(comment);
     if (style_.commentsOnOwnLines) put('\n');
+  }
+
+  // Where the layout breaks no lines, a comment standing after other text on its line would
+  // read back as the same-line comment of the value before it, so it starts a line of its own.
+  void startCommentLine() {
+    if (!style_.breakLines && style_.lineRule == LineRule::flag && sink_.position() != 0 &&
+        sink_.lastByte() != '\n') {
+      put('\n');
+    }
   }
 
   // Remembers where a comment ended: a space there is the comment's, not room left by the
