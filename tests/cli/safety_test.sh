@@ -4,11 +4,11 @@
 . "$(dirname "$0")/cli_support.sh"
 
 # Under a sanitizer the program reserves terabytes of address space, so `ulimit -v` cannot
-# limit it; the memory cases pass there without running.
+# limit it; the memory cases are skipped there (status 77, which CTest counts as a skip).
 skip_when_sanitized() {
   if [ "${GROVE_SANITIZED:-0}" = 1 ]; then
     echo "skipped: a sanitized program cannot run under ulimit -v"
-    exit 0
+    exit 77
   fi
 }
 
