@@ -36,8 +36,7 @@ std::string limitMessage(const Json::ParseLimitError& error,
   if (error.code() == Json::ReaderErrorCode::keyTooLong) {
     return "a member name of 2^30 bytes or more";
   }
-  Json::CharReaderBuilder settings = reader;
-  return "nesting deeper than " + std::to_string(settings["stackLimit"].asLargestUInt()) +
+  return "nesting deeper than " + std::to_string(reader.settings_["stackLimit"].asLargestUInt()) +
          " (the stackLimit setting)";
 }
 

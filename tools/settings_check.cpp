@@ -112,7 +112,7 @@ SettingOwner settingOwner(const std::string& key) {
 std::string settingProblem(const std::string& key, const Json::Value& value) {
   // Text after the root is always an error, or documents would be dropped without a word.
   if (key == "failIfExtra") {
-    return value == Json::Value(true)
+    return value.isBool() && value.asBool()
                ? ""
                : "failIfExtra is always true: text after the root is an error (--lines reads "
                  "one document per line)";
