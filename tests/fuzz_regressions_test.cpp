@@ -19,10 +19,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"char_reader", grove_fuzz::fuzzCharReader},
-    {"legacy_reader", grove_fuzz::fuzzLegacyReader},
-    {"round_trip", grove_fuzz::fuzzRoundTrip},
-    {"path", grove_fuzz::fuzzPath},
+    {"char_reader", grove_fuzz::fuzzCharReader}, {"legacy_reader", grove_fuzz::fuzzLegacyReader},
+    {"round_trip", grove_fuzz::fuzzRoundTrip},   {"path", grove_fuzz::fuzzPath},
+    {"sequence", grove_fuzz::fuzzSequence},
 };
 
 const std::filesystem::path kRegressions =

@@ -13,6 +13,7 @@ namespace Json {
 
 namespace detail {
 struct LegacyState;
+struct SequenceState;
 }  // namespace detail
 
 /// One error of a parse as a record: the same error, position and message that the formatted
@@ -113,6 +114,76 @@ GROVE_API bool parseFromStream(const CharReader::Factory& factory, std::istream&
 /// when the text was accepted. The reader's `ParseLimitError`s pass through.
 GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& factory,
                                                    std::istream& in, Value* root);
+
+/// Reads one document after another from one input, a byte range or a stream, with the
+/// settings of a `CharReaderBuilder`: concatenated documents (separated by whitespace where
+/// the syntax needs it) or JSON Lines (one document per line). Each `next` gives the next
+/// document's value, its errors and its position; offsets, lines and columns count from the
+/// start of the whole input (after a byte-order mark skipped under "skipBom"), so they stay
+/// right however the input was buffered. From a stream only a bounded buffer is held: it starts
+/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs. One
+/// thread uses a reader at a time. It can be moved but not copied; a moved-from reader may only
+/// be assigned to or destroyed.
+class GROVE_API DocumentReader {
+ public:
+  /// How the documents of the input are told apart.
+  enum class Format {
+    /// Values one after the other, as in `[1] {"a":2} 3 4`. Whitespace and comments (where
+    /// "allowComments" allows them) between documents are passed over; comments before a
+    /// document go to its value as `commentBefore` when collected; "failIfExtra" does not
+    /// apply, "strictRoot" applies to each document. After a syntax error, reading goes on
+    /// where the reader's recovery stopped (past the closing bracket it skipped to), so the
+    /// text it skipped is lost.
+    concatenated,
+    /// One document per line, lines ended by LF (a CR before it is whitespace). Each line is
+    /// read exactly as `CharReader::parse` reads a document of its own ("failIfExtra" and
+    /// "strictRoot" apply per line); lines of whitespace only are skipped. A document cannot
+    /// span lines, so an error is confined to its line and reading resumes at the next.
+    jsonLines
+  };
+
+  /// The stream buffer size a reader starts with.
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  /// Reads the bytes [begin, end), which the caller keeps alive and unchanged while reading.
+  /// Throws the `LogicError` of `CharReaderBuilder::newCharReader` for an invalid setting.
+  DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
+                 const char* end);
+  /// Reads what `in`'s buffer yields, `bufferSize` bytes at a time (at least 64); the caller
+  /// keeps `in` alive while reading. Stream buffer exceptions pass through. Throws as above.
+  DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
+                 std::size_t bufferSize = kDefaultBufferSize);
+  ~DocumentReader();
+  /// Takes over `other`'s input and position; `other` may then only be destroyed or assigned to.
+  DocumentReader(DocumentReader&& other) noexcept;
+  /// As the move constructor, releasing what this reader held.
+  DocumentReader& operator=(DocumentReader&& other) noexcept;
+  DocumentReader(const DocumentReader&) = delete;
+  DocumentReader& operator=(const DocumentReader&) = delete;
+
+  /// Reads the next document into `root`, which is first reset to null, and returns true; or
+  /// returns false, leaving `root` alone, when only whitespace (and comments, where allowed)
+  /// is left. A document with errors is still returned: `good()` and `errors()` tell, and
+  /// `root` holds what was read up to the error, as `CharReader::parse` leaves it. Throws
+  /// `ParseLimitError` for the nesting and member-name limits; after that, JSON Lines go on
+  /// with the next line, while concatenated documents end (`next` returns false).
+  bool next(Value& root);
+  /// Whether the last document was read without error. Before the first document, and after a
+  /// `next` that returned false or threw, there are no errors and the position is unknown
+  /// (offset -1, line and column 0).
+  bool good() const;
+  /// The errors of the last document, as `CharReader::parseStructured` gives them but counted
+  /// from the start of the input.
+  const std::vector<ReaderError>& errors() const;
+  /// Those errors as `CharReader::parse` formats them, with the lines of the whole input.
+  String formattedErrors() const;
+  /// Where the last document begins: the first byte of its first token. Its end is the
+  /// value's `getOffsetLimit()`.
+  const TextPosition& position() const;
+
+ private:
+  std::unique_ptr<detail::SequenceState> state_;
+};
 
 /// Parses the whole of `in` into `root` with the default settings. Throws `RuntimeError` whose
 /// message is the formatted error list when the text is not accepted.

@@ -33,6 +33,8 @@ class OurCharReader final : public CharReader {
     return ok;
   }
 
+  ReaderSettings settings() const { return ReaderSettings{reader_.features(), collectComments_}; }
+
  private:
   const bool collectComments_;
   ReaderEngine reader_;
@@ -81,6 +83,13 @@ const std::set<String>& validKeys() {
 }
 
 }  // namespace
+
+// The builder's own `newCharReader` decodes the settings, whatever a derived builder does.
+ReaderSettings readerSettings(const CharReaderBuilder& builder) {
+  const std::unique_ptr<CharReader> reader(builder.CharReaderBuilder::newCharReader());
+  return static_cast<const OurCharReader&>(*reader).settings();
+}
+
 }  // namespace detail
 
 CharReader::~CharReader() = default;

@@ -46,13 +46,61 @@ ReaderEngine::ReaderEngine(const OurFeatures& features, const Dialect& dialect)
 
 bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
                          bool collectComments) {
+  start(beginDoc, endDoc, collectComments, kInputStart);
+  scanner_.skipBom(features_.skipBom_);
+  return readDocument(root);
+}
+
+bool ReaderEngine::parseAt(const char* beginDoc, const char* endDoc, Value& root,
+                           bool collectComments, const TextOrigin& origin) {
+  start(beginDoc, endDoc, collectComments, origin);
+  findRoot();
+  return readDocument(root);
+}
+
+bool ReaderEngine::parseNext(const char* beginDoc, const char* endDoc, Value& root,
+                             bool collectComments, const TextOrigin& origin) {
+  start(beginDoc, endDoc, collectComments, origin);
+  const Token first = findRoot();
+  if (first.type == tokenEndOfStream && first.start == endDoc) return false;
+  readRoot(root);
+  // A dropped null placeholder gives its separator back, which would start every later run
+  // again: the separator goes with it.
+  if (cursor() == first.start) scanner_.rewind(first.end);
+  if (features_.strictRoot_ && !root.isArray() && !root.isObject()) {
+    errors_.add(ReaderErrorCode::rootNotContainer, Token{tokenError, first.start, cursor()});
+  }
+  return true;
+}
+
+void ReaderEngine::start(const char* beginDoc, const char* endDoc, bool collectComments,
+                         const TextOrigin& origin) {
   scanner_.reset(beginDoc, endDoc, collectComments && features_.allowComments_);
   errors_.clear();
   nodes_.clear();
+  origin_ = origin;
+}
+
+// Passes over what precedes the root's first token, which is then read again as the root's;
+// comments passed stay gathered for the root.
+Token ReaderEngine::findRoot() {
+  Token first;
+  scanner_.skipCommentTokens(first);
+  scanner_.rewind(first.start);
+  rootStart_ = first.start;
+  return first;
+}
+
+bool ReaderEngine::readRoot(Value& root) {
   nodes_.push_back(Node{&root, 0, false});
-  scanner_.skipBom(features_.skipBom_);
   const bool ok = readValue();
   nodes_.pop_back();
+  return ok;
+}
+
+// The root value and what may follow it in a document of its own.
+bool ReaderEngine::readDocument(Value& root) {
+  const bool ok = readRoot(root);
   Token token;
   scanner_.skipCommentTokens(token);
   if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
@@ -91,8 +139,7 @@ bool ReaderEngine::readValue() {
 ReaderEngine::Step ReaderEngine::openValue() {
   if (nodes_.size() > features_.stackLimit_) {
     scanner_.skipSpaces();  // so that the error points at the value's first byte
-    throwParseLimitError(ReaderErrorCode::stackLimitExceeded, docBegin(), docEnd(),
-                         scanner_.cursor());
+    throwLimit(ReaderErrorCode::stackLimitExceeded, scanner_.cursor());
   }
   Token token;
   scanner_.skipCommentTokens(token);
@@ -103,7 +150,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
     case tokenArrayBegin: {
       const bool isObject = token.type == tokenObjectBegin;
       ValueAccess::setContainer(current, isObject ? objectValue : arrayValue);
-      current.setOffsetStart(token.start - docBegin());
+      current.setOffsetStart(offsetOf(token.start));
       nodes_.back().isObject = isObject;
       return Step::opened;
     }
@@ -129,7 +176,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
         scanner_.unreadByte();
         Value null(nullValue);
         current.swapPayload(null);
-        const ptrdiff_t offset = scanner_.cursor() - docBegin();
+        const ptrdiff_t offset = offsetOf(scanner_.cursor());
         current.setOffsetStart(offset - 1);
         current.setOffsetLimit(offset);
         return completeValue(current, true);
@@ -205,9 +252,7 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     return closeContainer(
         addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, tokenObjectEnd));
   }
-  if (end - begin >= kMaxKeyLength) {
-    throwParseLimitError(ReaderErrorCode::keyTooLong, docBegin(), docEnd(), name.start);
-  }
+  if (end - begin >= kMaxKeyLength) throwLimit(ReaderErrorCode::keyTooLong, name.start);
   Value& object = *nodes_.back().value;
   if (features_.rejectDupKeys_ && object.find(begin, end) != nullptr) {
     return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name, tokenObjectEnd,
@@ -232,7 +277,7 @@ ReaderEngine::Step ReaderEngine::completeValue(Value& value, bool ok) {
 
 ReaderEngine::Step ReaderEngine::closeContainer(bool ok) {
   Value& container = *nodes_.back().value;
-  container.setOffsetLimit(scanner_.cursor() - docBegin());
+  container.setOffsetLimit(offsetOf(scanner_.cursor()));
   return completeValue(container, ok);
 }
 
@@ -268,8 +313,12 @@ bool ReaderEngine::stringContent(const Token& token, const char*& begin, const c
 }
 
 void ReaderEngine::setOffsets(Value& value, const Token& token) const {
-  value.setOffsetStart(token.start - docBegin());
-  value.setOffsetLimit(token.end - docBegin());
+  value.setOffsetStart(offsetOf(token.start));
+  value.setOffsetLimit(offsetOf(token.end));
+}
+
+void ReaderEngine::throwLimit(ReaderErrorCode code, const char* location) const {
+  throwParseLimitError(code, docBegin(), docEnd(), location, origin_);
 }
 
 bool ReaderEngine::recoverFromError(TokenType resumeAt) {

@@ -82,6 +82,8 @@ class Scanner {
   }
   /// Gives back the one-byte token just read.
   void unreadByte() { --cursor_; }
+  /// Goes back to `location`, the start of a token already read, to read it again.
+  void rewind(const char* location) { cursor_ = location; }
 
   /// Records `value` as the last completed value, the target of same-line comments.
   void valueCompleted(Value& value) {
@@ -123,6 +125,12 @@ class Scanner {
   bool collectComments_ = false;
   String pendingComments_;
 };
+
+/// No scan looks at more than this many bytes from the cursor where it stops (the longest is
+/// the rest of "Infinity"), and the cursor goes back at most one byte. So a parse that stops
+/// more than this many bytes before the end of its text would have read the same with more
+/// text after it: what a reader of a stream in pieces relies on.
+inline constexpr ptrdiff_t kScanLookahead = 8;
 
 /// Whether [begin, end) holds a CR or LF byte.
 bool containsNewLine(const char* begin, const char* end);

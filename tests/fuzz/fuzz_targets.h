@@ -4,6 +4,8 @@
 
 #include <grove/grove.h>
 
+#include "reader_support.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,28 @@ inline void require(bool condition, const std::string& what) {
 inline void requireStackLimitError(const Json::RuntimeError& error) {
   require(std::string(error.what()) == "Exceeded stackLimit in readValue().",
           std::string("unexpected RuntimeError: ") + error.what());
+}
+
+/// The limit's position lies in the text and its message is the one limit fuzzed inputs reach.
+inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff_t length) {
+  requireStackLimitError(error);
+  require(error.code() == Json::ReaderErrorCode::stackLimitExceeded, "another limit code");
+  const Json::TextPosition& where = error.position();
+  require(0 <= where.offset && where.offset <= length && where.line >= 1 && where.column >= 0,
+          "a limit located outside the text");
+}
+
+/// The formatted error list, made from the records by its documented layout.
+inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
+  const auto position = [](const Json::TextPosition& where) {
+    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
+  };
+  std::string text;
+  for (const Json::ReaderError& record : records) {
+    text += "* " + position(record.start) + "\n  " + record.message + "\n";
+    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
+  }
+  return text;
 }
 
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
@@ -98,8 +122,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   bool ok = false;
   try {
     ok = reader->parse(begin, end, &root, withErrors ? &errors : nullptr);
-  } catch (const Json::RuntimeError& error) {
-    requireStackLimitError(error);
+  } catch (const Json::ParseLimitError& error) {
+    requireLocatedLimit(error, end - begin);
     require(errors == "previous text", "the error string changed although the parse threw");
     return;
   }
@@ -116,6 +140,17 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   require(reader->parse(begin, end, &again, &errorsAgain) == ok, "a second parse disagrees");
   require(exactText(again) == exactText(root), "a second parse built another tree");
   if (withErrors) require(errorsAgain == errors, "a second parse gave other errors");
+
+  // The records are the same errors as the text, each within the document.
+  std::vector<Json::ReaderError> records;
+  Json::Value third;
+  require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
+  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  for (const Json::ReaderError& record : records) {
+    require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
+                record.offsetLimit <= end - begin,
+            "a record outside the document: " + record.message);
+  }
 
   writeWithEveryWriter(root);
 }
@@ -168,6 +203,73 @@ inline void fuzzLegacyReader(const std::uint8_t* data, std::size_t size) {
     require(text.find("checked later") != std::string::npos, "the pushed error is not listed");
   }
   writeWithEveryWriter(root);
+}
+
+/// What one `next` of a document reader gave: a document, the end, or a limit passed.
+struct SequenceStep {
+  enum Kind { document, ended, limit } kind;
+  std::string text;  // the value with its comments, or the limit's message
+  std::string errors;
+  Json::TextPosition position;
+  std::ptrdiff_t offsetStart;
+  std::ptrdiff_t offsetLimit;
+};
+
+inline SequenceStep nextStep(Json::DocumentReader& reader) {
+  Json::Value root;
+  try {
+    if (!reader.next(root)) return SequenceStep{SequenceStep::ended, "", "", {-1, 0, 0}, 0, 0};
+  } catch (const Json::ParseLimitError& error) {
+    return SequenceStep{SequenceStep::limit, error.what(), "", error.position(), 0, 0};
+  }
+  require(reader.good() == reader.errors().empty(), "good() disagrees with the records");
+  return SequenceStep{SequenceStep::document, exactText(root),       reader.formattedErrors(),
+                      reader.position(),      root.getOffsetStart(), root.getOffsetLimit()};
+}
+
+/// Document sequences. Byte 0: JSON Lines or concatenated documents (bit 0), the stream buffer
+/// size (bits 1-3: 64 bytes and up, by 8), comments allowed and collected (bit 4), special
+/// floats (bit 5), dropped null placeholders (bit 6), strict roots (bit 7); the rest is the
+/// input. Read whole and from a stream in small pieces, it must give the same documents, errors
+/// and positions, all within the input, and end.
+inline void fuzzSequence(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const unsigned options = data[0];
+  Json::CharReaderBuilder builder;
+  builder["allowComments"] = (options & 16u) != 0;
+  builder["collectComments"] = (options & 16u) != 0;
+  builder["allowSpecialFloats"] = (options & 32u) != 0;
+  builder["allowDroppedNullPlaceholders"] = (options & 64u) != 0;
+  builder["strictRoot"] = (options & 128u) != 0;
+  builder["stackLimit"] = 100;
+  const auto format = (options & 1u) != 0 ? Json::DocumentReader::Format::jsonLines
+                                          : Json::DocumentReader::Format::concatenated;
+  const std::size_t bufferSize = 64 + 8 * ((options >> 1) & 7u);
+  const char* begin = reinterpret_cast<const char*>(data) + 1;
+  const char* end = reinterpret_cast<const char*>(data) + size;
+  const std::ptrdiff_t length = end - begin;
+
+  Json::DocumentReader whole(builder, format, begin, end);
+  grove_test::TrickleBuffer buffer(std::string(begin, end));
+  std::istream in(&buffer);
+  Json::DocumentReader pieces(builder, format, in, bufferSize);
+  for (std::ptrdiff_t count = 0;; ++count) {
+    require(count <= length + 1, "more documents than bytes");
+    const SequenceStep a = nextStep(whole);
+    const SequenceStep b = nextStep(pieces);
+    require(a.kind == b.kind && a.text == b.text && a.errors == b.errors,
+            "whole and in pieces differ at document " + std::to_string(count) + ": " + a.text +
+                a.errors + " / " + b.text + b.errors);
+    require(a.position.offset == b.position.offset && a.position.line == b.position.line &&
+                a.position.column == b.position.column && a.offsetStart == b.offsetStart &&
+                a.offsetLimit == b.offsetLimit,
+            "whole and in pieces place document " + std::to_string(count) + " differently");
+    if (a.kind == SequenceStep::ended) break;
+    require(0 <= a.position.offset && a.position.offset <= length && a.position.line >= 1,
+            "a position outside the input");
+    require(-1 <= a.offsetStart && a.offsetStart <= a.offsetLimit && a.offsetLimit <= length,
+            "a document outside the input");
+  }
 }
 
 /// The text a writer that escapes bytes of 0x80 and above gives back when it is read: every

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
-targets=(char_reader legacy_reader round_trip path)
+targets=(char_reader legacy_reader round_trip path sequence)
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
@@ -37,6 +37,8 @@ seed "$work/char_reader" '\xff\xff\x06' '\x89\x05\x06' '\x07\x04\x06'
 # All features with comments collected, through each form of parse; a strict root alone.
 seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
 seed "$work/round_trip" ''
+# Concatenated and JSON Lines, smallest and largest buffers, with and without the relaxations.
+seed "$work/sequence" '\x00' '\x01' '\x7e' '\x7f' '\x8f'
 mkdir -p "$work/path"
 i=0
 for text in '.a[2].b' 'a.b' 'a..b' '[2]' '%.%' '[%]' '[%].%' 'a[' '[]' 'a]b' '[12x]' '[abc]' '.b.c[1]'; do
