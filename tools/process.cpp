@@ -35,10 +35,49 @@ std::string displayName(const std::string& input) {
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
 
-// Parses `text` into `root`, reporting every error at its position. `text` starts where the
-// reader's offsets count from.
-ExitStatus readDocument(const Tools& tools, const std::string& name, std::string_view text,
-                        Json::Value& root) {
+void reportErrors(const std::string& name, const std::vector<Json::ReaderError>& errors) {
+  for (const Json::ReaderError& error : errors) reportAt(name, error.start, error.message);
+}
+
+// The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
+// be lost without a word: that is an error. `limit` is where the document's value ends.
+ExitStatus checkNoNul(const std::string& name, std::string_view text, std::ptrdiff_t limit,
+                      std::size_t end) {
+  const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
+  const std::size_t nul = text.substr(0, end).find('\0', from);
+  if (nul == std::string_view::npos) return kSuccess;
+  reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
+  return kInvalidInput;
+}
+
+// Once a document is read: the edits, then the value goes to `out` (null for --check). `where`
+// names the document in messages.
+ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Value& root,
+                         std::ostream* out) {
+  const Json::Value* value = nullptr;
+  try {
+    applyEdits(tools.options.edits, root);
+    value = tools.options.get ? &findValue(*tools.options.get, root) : &root;
+  } catch (const EditError& e) {
+    reportError(where + ": " + e.what());
+    return kInvalidInput;
+  }
+  if (out == nullptr) return kSuccess;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (tools.options.raw && value->getString(&begin, &end)) {
+    out->write(begin, end - begin);
+  } else {
+    tools.writer->write(*value, out);
+  }
+  out->put('\n');
+  return kSuccess;
+}
+
+// The whole text as one document; nothing is written unless all of it was read.
+ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
+                           std::ostream* out) {
+  Json::Value root;
   std::vector<Json::ReaderError> errors;
   bool ok = false;
   try {
@@ -51,57 +90,56 @@ ExitStatus readDocument(const Tools& tools, const std::string& name, std::string
     return kUsageOrFileError;
   }
   if (!ok) {
-    for (const Json::ReaderError& error : errors) reportAt(name, error.start, error.message);
+    reportErrors(name, errors);
     return kInvalidInput;
   }
-  // The reader takes a NUL byte for the end of the text; what follows it would be lost.
-  const std::size_t end =
-      static_cast<std::size_t>(std::max<std::ptrdiff_t>(root.getOffsetLimit(), 0));
-  const std::size_t nul = text.find('\0', end);
-  if (nul != std::string_view::npos) {
-    reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
-    return kInvalidInput;
-  }
-  return kSuccess;
+  const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
+  return status != kSuccess ? status : writeDocument(tools, name, root, out);
 }
 
-// The value to write for `root` once the edits are made: the root, or what --get names. Null
-// after reporting a pointer that does not fit.
-const Json::Value* selectValue(const Tools& tools, const std::string& name, Json::Value& root) {
-  try {
-    applyEdits(tools.options.edits, root);
-    return tools.options.get ? &findValue(*tools.options.get, root) : &root;
-  } catch (const EditError& e) {
-    reportError(name + ": " + e.what());
-    return nullptr;
+// JSON Lines: each line one document, each reported at its own line. Every line is read so
+// that every error is reported, but nothing more is written once one failed.
+ExitStatus processLines(const Tools& tools, const std::string& name, std::string_view text,
+                        std::ostream* out) {
+  Json::DocumentReader documents(tools.options.reader, Json::DocumentReader::Format::jsonLines,
+                                 text.data(), text.data() + text.size());
+  Json::Value root;
+  ExitStatus status = kSuccess;
+  for (;;) {
+    ExitStatus line = kSuccess;
+    try {
+      if (!documents.next(root)) break;
+    } catch (const Json::ParseLimitError& e) {  // the next line is read after it
+      reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+      status = kInvalidInput;
+      continue;
+    } catch (const Json::Exception& e) {
+      reportError(name + ": " + e.what());
+      return kUsageOrFileError;
+    }
+    if (!documents.good()) {
+      reportErrors(name, documents.errors());
+      line = kInvalidInput;
+    } else {
+      const std::size_t limit = static_cast<std::size_t>(root.getOffsetLimit());
+      line = checkNoNul(name, text, root.getOffsetLimit(),
+                        std::min(text.find('\n', limit), text.size()));
+    }
+    if (line == kSuccess) {
+      const Json::TextPosition& start = documents.position();
+      const std::string where =
+          name + ":" + std::to_string(start.line) + ":" + std::to_string(start.column);
+      line = writeDocument(tools, where, root, status == kSuccess ? out : nullptr);
+    }
+    status = std::max(status, line);
   }
+  return status;
 }
 
-// The value's text and a line feed, straight into the destination's stream.
-void writeValue(const Tools& tools, const Json::Value& value, std::ostream& out) {
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  if (tools.options.raw && value.getString(&begin, &end)) {
-    out.write(begin, end - begin);
-  } else {
-    tools.writer->write(value, &out);
-  }
-  out.put('\n');
-}
-
-ExitStatus rewriteInPlace(const Tools& tools, const std::string& input, const std::string& bytes,
-                          const Json::Value& root) {
-  try {
-    InPlaceOutput out(input, bytes);
-    // The mark the reader skipped is part of the file, and stays.
-    if (startsWithBom(bytes)) out.stream().write(kBom.data(), kBom.size());
-    writeValue(tools, root, out.stream());
-    out.finish();
-  } catch (const FileError& e) {
-    reportError(e.what());
-    return kUsageOrFileError;
-  }
-  return kSuccess;
+ExitStatus processText(const Tools& tools, const std::string& name, std::string_view text,
+                       std::ostream* out) {
+  return tools.options.lines ? processLines(tools, name, text, out)
+                             : processDocument(tools, name, text, out);
 }
 
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
@@ -114,20 +152,26 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
     return kUsageOrFileError;
   }
   std::string_view text = bytes;
-  if (tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text)) {
-    text.remove_prefix(kBom.size());
-  }
+  const bool bom = tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text);
+  if (bom) text.remove_prefix(kBom.size());
 
-  Json::Value root;
-  const ExitStatus status = readDocument(tools, name, text, root);
-  if (status != kSuccess) return status;
-  const Json::Value* value = selectValue(tools, name, root);
-  if (value == nullptr) return kInvalidInput;
-  if (tools.options.mode == Mode::check) return kSuccess;
-  if (tools.options.mode == Mode::inPlace) return rewriteInPlace(tools, input, bytes, *value);
-  writeValue(tools, *value, shared->stream());
-  shared->stream().flush();
-  return kSuccess;
+  if (tools.options.mode != Mode::inPlace) {
+    std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
+    const ExitStatus status = processText(tools, name, text, out);
+    if (out != nullptr) out->flush();
+    return status;
+  }
+  try {
+    InPlaceOutput out(input, bytes);
+    // The mark the reader skipped is part of the file, and stays.
+    if (bom) out.stream().write(kBom.data(), kBom.size());
+    const ExitStatus status = processText(tools, name, text, &out.stream());
+    if (status == kSuccess) out.finish();  // otherwise the file stays as it was
+    return status;
+  } catch (const FileError& e) {
+    reportError(e.what());
+    return kUsageOrFileError;
+  }
 }
 
 }  // namespace
