@@ -56,7 +56,12 @@ Json::Value parseSettingValue(const std::string& argument, const std::string& te
   builder["strictRoot"] = false;
   Json::Value value;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  if (!reader->parse(text.data(), text.data() + text.size(), &value, nullptr)) {
+  bool ok = false;
+  try {
+    ok = reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
+  } catch (const Json::ParseLimitError&) {  // a value nested deeper than any setting takes
+  }
+  if (!ok) {
     throw UsageError("--set " + argument + ": the value is not JSON (write a text in double " +
                      "quotes, as in --set 'indentation=\"  \"')");
   }

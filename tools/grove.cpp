@@ -7,6 +7,7 @@
 #include "file_io.h"
 #include "process.h"
 
+#include <exception>
 #include <iostream>
 #include <new>
 
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     return grove_cli::run(argc, argv);
   } catch (const std::bad_alloc&) {
     grove_cli::reportOutOfMemory(nullptr);
+    return grove_cli::kUsageOrFileError;
+  } catch (const std::exception& e) {  // none is expected here; still one line, not an abort
+    grove_cli::reportError(e.what());
     return grove_cli::kUsageOrFileError;
   }
 }
