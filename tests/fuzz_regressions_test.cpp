@@ -3,6 +3,7 @@
 
 #include "test_support.h"
 
+#include "fuzz/fuzz_edits.h"
 #include "fuzz/fuzz_targets.h"
 
 #include <algorithm>
@@ -19,9 +20,12 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"char_reader", grove_fuzz::fuzzCharReader}, {"legacy_reader", grove_fuzz::fuzzLegacyReader},
-    {"round_trip", grove_fuzz::fuzzRoundTrip},   {"path", grove_fuzz::fuzzPath},
+    {"char_reader", grove_fuzz::fuzzCharReader},
+    {"legacy_reader", grove_fuzz::fuzzLegacyReader},
+    {"round_trip", grove_fuzz::fuzzRoundTrip},
+    {"path", grove_fuzz::fuzzPath},
     {"sequence", grove_fuzz::fuzzSequence},
+    {"edits", grove_fuzz::fuzzEdits},
 };
 
 const std::filesystem::path kRegressions =

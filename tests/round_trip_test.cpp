@@ -122,4 +122,41 @@ TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
   }
 }
 
+// Comments before the closing bracket of an array are placed as before a closing brace: one on
+// the line of the last value is that value's same-line comment; one on a line of its own goes
+// to the next value read, or after the root. The default writer puts each where it reads back
+// to the same place.
+TEST(RoundTripTest, CommentsBeforeAClosingBracket) {
+  const char text[] =
+      "{\n"
+      "  \"list\" : [\n"
+      "    \"a\",\n"
+      "    // \"b\"\n"
+      "  ],\n"
+      "  \"same\" : [ 1, /* 2 */ ],\n"
+      "  \"empty\" : [ /* nothing */ ],\n"
+      "  \"x\" : [\n"
+      "    // nothing yet\n"
+      "  ]\n"
+      "}\n";
+  Json::Value original;
+  std::string errors;
+  ASSERT_TRUE(parse(text, &original, &errors)) << errors;
+  EXPECT_EQ(original["same"].getComment(Json::commentBefore), "// \"b\"");
+  EXPECT_EQ(original["same"][0].getComment(Json::commentAfterOnSameLine), "/* 2 */");
+  EXPECT_EQ(original["x"].getComment(Json::commentBefore), "/* nothing */");
+  EXPECT_EQ(original.getComment(Json::commentAfter), "// nothing yet");
+
+  const std::string written = Json::writeString(Json::StreamWriterBuilder(), original);
+  Json::Value again;
+  ASSERT_TRUE(parse(written, &again, &errors)) << errors << written;
+  EXPECT_TRUE(again == original) << written;
+  std::string expected;
+  std::string actual;
+  collectComments(original, &expected);
+  collectComments(again, &actual);
+  EXPECT_EQ(actual, expected) << written;
+  EXPECT_EQ(Json::writeString(Json::StreamWriterBuilder(), again), written);
+}
+
 }  // namespace

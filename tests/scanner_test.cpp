@@ -160,11 +160,11 @@ TEST(Scanner, CommentTokens) {
        extra(3)},
       {"after an element regardless", "[1 // c\n]", {{"allowComments", false}}, "[i:1]", ""},
       {"before a member name regardless", "{ /* c */ }", {{"allowComments", false}}, "{}", ""},
-      {"in an empty array it is a value position", "[ /* c */ ]", {}, "[null]", valueExpected(11)},
-      {"unless placeholders may be dropped",
+      {"before the bracket of an empty array", "[ /* c */ ]", {}, "[]", ""},
+      {"there too with placeholders that may be dropped",
        "[ /* c */ ]",
        {{"allowDroppedNullPlaceholders", true}},
-       "[null]",
+       "[]",
        ""},
   });
 }

@@ -138,7 +138,7 @@ Json::UInt parseCount(const char* option, const std::string& argument, Json::UIn
 }
 
 void makeStrict(Json::CharReaderBuilder& builder) {
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
+  Json::CharReaderBuilder::rfc8259Mode(&builder.settings_);
 }
 
 constexpr Json::UInt kMostIndentSpaces = 32;

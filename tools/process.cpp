@@ -35,8 +35,12 @@ std::string displayName(const std::string& input) {
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
 
+// Each error at the exact byte when the reader names one (a bad escape, a leading zero), else
+// at the start of the token it is about.
 void reportErrors(const std::string& name, const std::vector<Json::ReaderError>& errors) {
-  for (const Json::ReaderError& error : errors) reportAt(name, error.start, error.message);
+  for (const Json::ReaderError& error : errors) {
+    reportAt(name, error.hasDetail ? error.detail : error.start, error.message);
+  }
 }
 
 // The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would

@@ -31,11 +31,29 @@ struct CountFloor {
 };
 const CountFloor kCountFloors[] = {{"stackLimit", 1}};
 
-// Every known setting with a value of its kind: the builders' defaults.
+// Every reader setting with a value of its kind: the defaults, and the one key only the strict
+// helper writes.
+Json::Value readerExamples() {
+  Json::Value settings;
+  Json::CharReaderBuilder::setDefaults(&settings);
+  Json::Value strict;
+  Json::CharReaderBuilder::rfc8259Mode(&strict);
+  for (const std::string& key : strict.getMemberNames()) {
+    if (!settings.isMember(key)) settings[key] = strict[key];
+  }
+  return settings;
+}
+
+Json::Value writerExamples() {
+  Json::Value settings;
+  Json::StreamWriterBuilder::setDefaults(&settings);
+  return settings;
+}
+
+// Every known setting with a value of its kind.
 const Json::Value& settingExamples() {
   static const Json::Value examples = [] {
-    Json::Value all;
-    Json::CharReaderBuilder::setDefaults(&all);
+    Json::Value all = readerExamples();
     Json::StreamWriterBuilder::setDefaults(&all);
     return all;
   }();
@@ -125,11 +143,8 @@ std::string settingProblem(const std::string& key, const Json::Value& value) {
 }
 
 std::string knownSettingsText() {
-  Json::Value reader;
-  Json::CharReaderBuilder::setDefaults(&reader);
-  Json::Value writer;
-  Json::StreamWriterBuilder::setDefaults(&writer);
-  return "reader settings: " + joinNames(reader) + "; writer settings: " + joinNames(writer);
+  return "reader settings: " + joinNames(readerExamples()) +
+         "; writer settings: " + joinNames(writerExamples());
 }
 
 }  // namespace grove_cli

@@ -27,8 +27,8 @@ struct ReaderError {
   TextPosition start;
   /// The byte offset just past that token (the end of the document for "strictRoot").
   std::ptrdiff_t offsetLimit;
-  /// Whether the error names an exact byte (the string escape errors), shown as "See Line l,
-  /// Column c for detail.".
+  /// Whether the error names an exact byte (the string escape errors and those of
+  /// "strictRfc8259"), shown as "See Line l, Column c for detail.".
   bool hasDetail;
   /// That exact byte when `hasDetail`; otherwise offset -1, line and column 0.
   TextPosition detail;
@@ -72,7 +72,20 @@ class GROVE_API CharReader {
 /// The factory of configurable readers. Its settings are the members of `settings_`, by key:
 /// "collectComments", "allowComments", "allowTrailingCommas", "strictRoot",
 /// "allowDroppedNullPlaceholders", "allowNumericKeys", "allowSingleQuotes", "stackLimit",
-/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats" and "skipBom".
+/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats", "skipBom" and "strictRfc8259".
+///
+/// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
+/// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
+/// line of the error): a leading '+' ("Leading plus sign in number"), a '-' or nothing where
+/// the integer digits belong ("Missing integer digits in number"), a leading zero ("Leading
+/// zero in number"), a decimal point or exponent without digits ("Missing fraction digits in
+/// number", "Missing exponent digits in number"), a raw byte below 0x20 in a string ("Control
+/// character in string") and bytes in a string that are not well-formed UTF-8: stray
+/// continuation bytes, cut-short sequences, overlong forms, surrogates, code points above
+/// U+10FFFF ("Invalid UTF-8 in string"). Escapes stay as they are, so an escaped lone surrogate
+/// such as "\udc00" passes. A NUL byte then no longer ends the document, and when
+/// "allowComments" is off no comment is passed over anywhere. Relaxations switched on beside
+/// it (comments, single quotes, special floats ...) keep working.
 class GROVE_API CharReaderBuilder : public CharReader::Factory {
  public:
   /// The settings; a missing key reads as null (false, or 0 for "stackLimit").
@@ -87,7 +100,7 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
   CharReader* newCharReader() const override;
 
-  /// Whether every key of the settings is one of the twelve known ones. With `invalid` not
+  /// Whether every key of the settings is one of the thirteen known ones. With `invalid` not
   /// null, each unknown member is copied into `*invalid` under its name, and the result is
   /// whether `*invalid` is empty afterwards.
   bool validate(Value* invalid) const;
@@ -97,12 +110,19 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
 
   /// Writes the twelve defaults into `*settings`, leaving other members alone: comments
   /// allowed and collected, trailing commas allowed, a byte-order mark skipped, a nesting
-  /// limit of 1000, everything else off.
+  /// limit of 1000, everything else off. "strictRfc8259" is not written.
   static void setDefaults(Value* settings);
-  /// Writes the strict values of every key but "collectComments" into `*settings`: strict
-  /// root, extra text and duplicate keys rejected, a byte-order mark skipped, a nesting limit
-  /// of 1000, every relaxation off.
+  /// Writes the strict values of every key but "collectComments" and "strictRfc8259" into
+  /// `*settings`: strict root, extra text and duplicate keys rejected, a byte-order mark
+  /// skipped, a nesting limit of 1000, every relaxation off.
   static void strictMode(Value* settings);
+  /// Writes what `strictMode` writes, except that any root value is allowed ("strictRoot"
+  /// false), and sets "strictRfc8259": a reader that rejects every text RFC 8259 forbids, and
+  /// also repeated member names, which the RFC only advises against (set "rejectDupKeys" to
+  /// false afterwards to allow them). Within its limits it accepts every RFC 8259 text: a
+  /// nesting limit of 1000, and an escaped high surrogate needs a second `\u` escape after it,
+  /// as in every mode. Leaves other members alone; a null `*settings` becomes an object.
+  static void rfc8259Mode(Value* settings);
 };
 
 /// Reads the whole of `in` (its buffer up to the end, copied once) and parses it with a reader
@@ -199,8 +219,8 @@ class GROVE_API Features {
   /// Comments allowed, everything else off.
   Features();
 
-  /// Comments are passed over where a value is expected and after the root; when false they
-  /// are never collected.
+  /// Comments are passed over where a value is expected (also before the ']' that closes an
+  /// array) and after the root; when false they are never collected.
   bool allowComments_{true};
   /// The root must be an array or an object.
   bool strictRoot_{false};

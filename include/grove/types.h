@@ -100,7 +100,21 @@ enum class ReaderErrorCode : int {
   /// An error a caller added with `Reader::pushError`; the message is the caller's text.
   custom = 18,
   /// A failure of a `CharReader` that reports errors only as text; the message is that text.
-  unstructured = 19
+  unstructured = 19,
+  /// "Leading plus sign in number" ("strictRfc8259", as the next six)
+  leadingPlusSign = 20,
+  /// "Missing integer digits in number"
+  missingIntegerDigits = 21,
+  /// "Leading zero in number"
+  leadingZero = 22,
+  /// "Missing fraction digits in number"
+  missingFractionDigits = 23,
+  /// "Missing exponent digits in number"
+  missingExponentDigits = 24,
+  /// "Control character in string"
+  controlCharacter = 25,
+  /// "Invalid UTF-8 in string"
+  invalidUtf8 = 26
 };
 
 /// A place in parsed text, as the reader's error reports give it.

@@ -211,12 +211,20 @@ class GROVE_API Value {
 
   /// Builds a full copy first, then swaps it in: on an exception this value is unchanged.
   Value& operator=(const Value& other);
-  /// Exchanges content with `other`, which then holds this value's previous content.
+  /// Takes over `other`'s payload, kind, comments and offsets. When this value holds an array
+  /// or object, that previous content is released and `other` is left a null value without
+  /// comments, offsets 0, so `other` may be one of its members at any depth (as in
+  /// `response = std::move(response["result"])`); otherwise the two are exchanged and `other`
+  /// holds this value's previous content. Precondition: `other` does not hold this value at any
+  /// depth (the tree would then contain itself and never be freed); this is not checked.
   Value& operator=(Value&& other) noexcept;
 
-  /// Exchanges payload, kind, comments and offsets. Never throws.
+  /// Exchanges payload, kind, comments and offsets. Never throws. Precondition: neither value
+  /// holds the other at any depth (the tree would then contain itself and never be freed); this
+  /// is not checked, so that the exchange stays free.
   void swap(Value& other) noexcept;
-  /// Exchanges payload and kind only; each value keeps its comments and offsets.
+  /// Exchanges payload and kind only; each value keeps its comments and offsets. Same
+  /// precondition as `swap`.
   void swapPayload(Value& other) noexcept {
     const ValueHolder payload = value_;
     value_ = other.value_;
@@ -345,14 +353,20 @@ class GROVE_API Value {
   bool isValidIndex(ArrayIndex index) const;
 
   /// Adds a copy of `value` at index `size()`. Null becomes an array. Throws `LogicError`
-  /// "in Json::Value::append: requires arrayValue" for other kinds.
+  /// "in Json::Value::append: requires arrayValue" for other kinds, and "in
+  /// Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()` is
+  /// 4294967295; nothing changes then.
   Value& append(const Value& value);
-  /// Moves `value` in at index `size()`; `value` is left null.
+  /// Moves `value` in at index `size()`; `value` is left null. Precondition: `value` is not this
+  /// value and does not hold it at any depth (the copying form has no such limit).
   Value& append(Value&& value);
 
   ///@{
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
-  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue".
+  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
+  /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
+  /// is 4294967295; nothing changes then. References to elements denote, afterwards, whatever
+  /// sits at their index. The moving form has the precondition of the moving `append`.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
   ///@}
@@ -393,14 +407,26 @@ class GROVE_API Value {
   /// As above; only the bytes before the string's first NUL name the member.
   void removeMember(const String& key);
   ///@{
-  /// Moves the member into `*removed` (when not null) and erases it. False, without error,
-  /// when this is not an object or the member is absent.
+  /// Erases the member and, when `removed` is not null, then moves it into `*removed`. False,
+  /// without error, when this is not an object or the member is absent. `removed` may be this
+  /// object, an ancestor, another member or a value inside one. It must not be the removed
+  /// member or lie inside it: that throws `LogicError` "in Json::Value::removeMember(): the
+  /// result cannot be the removed member or lie inside it" and changes nothing. The member's
+  /// subtree is searched for `removed` only when `removed` is given.
   bool removeMember(const char* key, Value* removed);
   bool removeMember(const String& key, Value* removed);
   bool removeMember(const char* begin, const char* end, Value* removed);
   ///@}
-  /// Copies the element into `*removed` (when not null), shifts later elements down and
-  /// shrinks the array by one. False when this is not an array or the element is absent.
+  /// Takes the element out, moves every later element down one index and then, when `removed`
+  /// is not null, moves the element into `*removed`. False when this is not an array or the
+  /// element is absent. Later elements move with their nodes, so pointers and references to
+  /// them, or into them, follow them; every index from `index` to the new last one is present
+  /// afterwards, each absent index above a position leaving a plain null there. `removed` may
+  /// be this array, an ancestor, another element or a value inside one. It must not be the
+  /// removed element or lie inside it: that throws `LogicError` "in
+  /// Json::Value::removeIndex(): the result cannot be the removed element or lie inside it" and
+  /// changes nothing. The element's subtree is searched for `removed` only when `removed` is
+  /// given. Running out of memory for the nulls throws `std::bad_alloc` before anything changes.
   bool removeIndex(ArrayIndex index, Value* removed);
 
   ///@{

@@ -42,6 +42,13 @@ constexpr MessageText kMessages[] = {
     {ReaderErrorCode::keyTooLong, "keylength >= 2^30", ""},
     {ReaderErrorCode::custom, "", ""},
     {ReaderErrorCode::unstructured, "", ""},
+    {ReaderErrorCode::leadingPlusSign, "Leading plus sign in number", ""},
+    {ReaderErrorCode::missingIntegerDigits, "Missing integer digits in number", ""},
+    {ReaderErrorCode::leadingZero, "Leading zero in number", ""},
+    {ReaderErrorCode::missingFractionDigits, "Missing fraction digits in number", ""},
+    {ReaderErrorCode::missingExponentDigits, "Missing exponent digits in number", ""},
+    {ReaderErrorCode::controlCharacter, "Control character in string", ""},
+    {ReaderErrorCode::invalidUtf8, "Invalid UTF-8 in string", ""},
 };
 
 // Which messages take an argument.

@@ -23,6 +23,9 @@ struct OurFeatures {
   bool allowSpecialFloats_;
   bool skipBom_;
   UInt stackLimit_;
+  /// Numbers and strings held to RFC 8259; a NUL byte is no end of the document; comments pass
+  /// only where `allowComments_` lets them.
+  bool strictRfc8259_;
 
   /// Every flag off and a nesting limit of 0: the record the builder starts from.
   static OurFeatures all() { return OurFeatures{}; }

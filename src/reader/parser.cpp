@@ -210,7 +210,9 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
   const Step closed = finishChild(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
-  scanner_.skipSpaces();
+  // Comments may stand before the closing bracket, as before a value: a list whose last
+  // element is commented out still ends where it ends without them.
+  scanner_.skipSpacesAndComments();
   if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
                                                    !features_.allowDroppedNullPlaceholders_))) {
     Token end;
@@ -242,7 +244,7 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     if (!stringContent(name, begin, end)) return closeContainer(recoverFromError(tokenObjectEnd));
   } else if (name.type == tokenNumber && features_.allowNumericKeys_) {
     Value number;
-    if (!detail::decodeNumber(name, number, dialect_.largestIntValue, errors_)) {
+    if (!convertNumber(name, number)) {
       return closeContainer(recoverFromError(tokenObjectEnd));
     }
     scratch_ = number.asString();
@@ -282,9 +284,14 @@ ReaderEngine::Step ReaderEngine::closeContainer(bool ok) {
 }
 
 bool ReaderEngine::decodeNumber(const Token& token, Value& current) {
-  if (!detail::decodeNumber(token, current, dialect_.largestIntValue, errors_)) return false;
+  if (!convertNumber(token, current)) return false;
   setOffsets(current, token);
   return true;
+}
+
+bool ReaderEngine::convertNumber(const Token& token, Value& decoded) {
+  if (features_.strictRfc8259_ && !checkNumberGrammar(token, errors_)) return false;
+  return detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_);
 }
 
 bool ReaderEngine::decodeString(const Token& token, Value& current) {
@@ -298,8 +305,9 @@ bool ReaderEngine::decodeString(const Token& token, Value& current) {
 }
 
 // The bytes a string token denotes: in place when it holds no escape, else decoded once into
-// the scratch buffer.
+// the scratch buffer. Under RFC 8259 its raw bytes are judged first.
 bool ReaderEngine::stringContent(const Token& token, const char*& begin, const char*& end) {
+  if (features_.strictRfc8259_ && !checkStringBytes(token, errors_)) return false;
   if (!token.escaped) {
     begin = token.start + 1;
     end = token.end - 1;

@@ -91,6 +91,8 @@ class ReaderEngine {
   Step completeValue(Value& value, bool ok);
   Step closeContainer(bool ok);
   bool decodeNumber(const Token& token, Value& current);
+  // A number token's value, held to RFC 8259's grammar first when that is enforced.
+  bool convertNumber(const Token& token, Value& decoded);
   bool decodeString(const Token& token, Value& current);
   bool stringContent(const Token& token, const char*& begin, const char*& end);
   void setOffsets(Value& value, const Token& token) const;

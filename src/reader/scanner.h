@@ -61,14 +61,21 @@ class Scanner {
       readToken(token);
     }
   }
-  /// Reads a token, passing over comment tokens whatever the features say.
+  /// Reads a token, passing over comment tokens whatever the features say, unless RFC 8259 is
+  /// enforced and comments are not allowed.
   void readTokenPastComments(Token& token) {
-    do {
-      readToken(token);
-    } while (token.type == tokenComment);
+    readToken(token);
+    if (features_.strictRfc8259_ && !features_.allowComments_) return;
+    while (token.type == tokenComment) readToken(token);
   }
   void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
+  }
+  /// Skips whitespace and, when comments are allowed, whole comments (collected as any other);
+  /// stops before a '/' that does not begin a complete comment.
+  void skipSpacesAndComments() {
+    skipSpaces();
+    if (features_.allowComments_ && atByte('/')) skipComments();
   }
   /// Whether the byte at the cursor is `byte` (false at the end).
   bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
@@ -107,6 +114,7 @@ class Scanner {
   bool readNumber(bool signSeen);
   bool readString(char quote, bool& escaped);
   bool readComment();
+  void skipComments();
   bool readCStyleComment(bool* hasLineFeed);
   void readCppStyleComment();
   CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);

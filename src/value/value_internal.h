@@ -15,6 +15,14 @@ namespace detail {
 /// byte of the name, so it may run before the range is known to be readable.
 void checkKeyLength(std::size_t length);
 
+/// Refuses index 4294967295: an array holding it would have a size that an `ArrayIndex` cannot
+/// hold. Throws `LogicError` "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of
+/// range", the writable subscript's message, for every operation that would create it.
+inline void checkIndex(ArrayIndex index) {
+  if (index == Value::maxUInt)
+    throwLogicError("in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
+}
+
 /// A text key over [begin, end) that copies nothing; the length is checked (as above) before
 /// anything else, so callers run it before they change anything. An empty range may have
 /// null ends.

@@ -121,16 +121,47 @@ case_reader_settings() {
   expect_err $'<stdin>:1:3: nesting deeper than 2 (the stackLimit setting)\n'
 }
 
+# --strict is RFC 8259: any value at the root, and everything the RFC forbids refused at its byte.
 case_strict() {
   run --strict "$samples/commented.json"
   expect_status 1
   expect_out ""
-  feed '1' --check --strict
-  expect_status 1
-  expect_err $'<stdin>:1:1: A valid JSON document must be either an array or an object value.\n'
-  feed '[1 2] x' --check --strict
-  expect_status 1
-  expect_err $'<stdin>:1:4: Missing \',\' or \']\' in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.\n'
+  local rows=(
+    '1|1'
+    '"text"|"text"'
+    'null|null'
+    '[1e5, -0.5, 0]|[1e+05,-0.5,0]'
+    '["\\u00e9\\ud83d\\ude00"]|["\\u00e9\\ud83d\\ude00"]'
+    '[01]|<stdin>:1:2: Leading zero in number'
+    '[1, +1]|<stdin>:1:5: Leading plus sign in number'
+    '[1.]|<stdin>:1:4: Missing fraction digits in number'
+    '[-]|<stdin>:1:3: Missing integer digits in number'
+    '[2e]|<stdin>:1:4: Missing exponent digits in number'
+    '["a\tb"]|<stdin>:1:4: Control character in string'
+    '["\xc3"]|<stdin>:1:3: Invalid UTF-8 in string'
+    '["\xed\xa0\x80"]|<stdin>:1:3: Invalid UTF-8 in string'
+    '{"a":1,"a":2}|<stdin>:1:8: Duplicate key: \x27a\x27'
+    '[1,]|<stdin>:1:4: Syntax error: value, object or array expected.'
+    '[1] // c|<stdin>:1:5: Extra non-whitespace after JSON value.'
+    '[1]\0x|<stdin>:1:4: Extra non-whitespace after JSON value.'
+    '[1 2] x|<stdin>:1:4: Missing \x27,\x27 or \x27]\x27 in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.'
+  )
+  local row input expected
+  for row in "${rows[@]}"; do
+    IFS='|' read -r input expected <<<"$row"
+    printf '%b' "$input" | "$grove" --strict --compact >out.txt 2>err.txt
+    status=$?
+    if [[ $expected == "<stdin>"* ]]; then
+      expect_status 1
+      expect_out ""
+      printf '%b\n' "$expected" | cmp -s - err.txt ||
+        fail "--strict on $input gave:\n$(cat err.txt)\nexpected:\n$expected"
+    else
+      expect_status 0
+      printf '%b\n' "$expected" | cmp -s - out.txt ||
+        fail "--strict on $input gave:\n$(cat out.txt)\nexpected:\n$expected"
+    fi
+  done
 }
 
 case_check_valid_prints_nothing() {
@@ -237,6 +268,7 @@ case_usage_errors() {
     '--set stackLimit=2.5|stackLimit takes a whole number'
     '--set precision=-1|--set precision=-1: precision takes a whole number from 0 to 4294967295$'
     '--set allowComments=1|--set allowComments=1: allowComments takes true or false$'
+    '--set strictRfc8259=1|--set strictRfc8259=1: strictRfc8259 takes true or false$'
     '--set emitUTF8="yes"|--set emitUTF8="yes": emitUTF8 takes true or false$'
     '--set indentation=true|--set indentation=true: indentation takes a text of spaces and tabs$'
     '--set indentation="//"|--set indentation="//": indentation takes a text of spaces and tabs$'

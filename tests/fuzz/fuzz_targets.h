@@ -90,7 +90,7 @@ inline void writeWithEveryWriter(const Json::Value& root) {
   Json::StyledStreamWriter().write(out, root);
 }
 
-/// The configurable reader. Bytes 0 and 1 switch the eleven flags, byte 2 picks the nesting
+/// The configurable reader. Bytes 0 and 1 switch the twelve flags, byte 2 picks the nesting
 /// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
 inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
@@ -104,7 +104,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
                                        "failIfExtra",
                                        "rejectDupKeys",
                                        "allowSpecialFloats",
-                                       "skipBom"};
+                                       "skipBom",
+                                       "strictRfc8259"};
   static const unsigned kStackLimits[] = {0, 1, 2, 3, 10, 100, 1000, 10000000};
   Json::CharReaderBuilder builder;
   const unsigned flags = data[0] | unsigned(data[1]) << 8;
@@ -150,6 +151,15 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
     require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
                 record.offsetLimit <= end - begin,
             "a record outside the document: " + record.message);
+  }
+
+  // The RFC 8259 checks only ever reject: what passes them reads the same without them.
+  if (ok && builder["strictRfc8259"].asBool()) {
+    builder["strictRfc8259"] = false;
+    const std::unique_ptr<Json::CharReader> loose(builder.newCharReader());
+    Json::Value looseRoot;
+    require(loose->parse(begin, end, &looseRoot, nullptr), "rejected without the RFC 8259 checks");
+    require(exactText(looseRoot) == exactText(root), "the RFC 8259 checks built another tree");
   }
 
   writeWithEveryWriter(root);
