@@ -41,6 +41,34 @@ expect_file() {
     fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
 }
 
+# expect_lines FILE TEXT: the file holds TEXT, its escapes (\n, \t, \xHH) read as printf %b
+# reads them, and a line feed.
+expect_lines() {
+  printf '%b\n' "$2" | cmp -s - "$1" ||
+    fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
+}
+
+# pipe TEXT ARG...: runs grove with TEXT, its escapes read as printf %b reads them (so that it
+# may hold a NUL byte), on standard input.
+pipe() {
+  local text=$1
+  shift
+  printf '%b' "$text" | "$grove" "$@" >out.txt 2>err.txt
+  status=$?
+}
+
+# for_rows CHECK ROW...: calls CHECK with the fields of each ROW, split at '|'; fields left
+# empty at the end are passed as empty arguments.
+for_rows() {
+  local check=$1 row
+  local -a fields
+  shift
+  for row in "$@"; do
+    IFS='|' read -r -a fields <<<"$row|"
+    "$check" "${fields[@]}"
+  done
+}
+
 expect_out() { expect_file out.txt "$1"; }
 expect_err() { expect_file err.txt "$1"; }
 

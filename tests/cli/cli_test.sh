@@ -91,16 +91,13 @@ case_writer_options() {
     '--comments all|// c\n[1]|// c\n[\n\t1\n]'
     '--compact --set indentation="\t"|{"a":1}|{\n\t"a" : 1\n}'
   )
-  local row args input expected
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args input expected <<<"$row"
-    # Word splitting of $args is wanted.
-    printf '%b' "$input" | "$grove" $args >out.txt 2>err.txt
-    status=$?
+  # ARGS INPUT EXPECTED; word splitting of ARGS is wanted.
+  check() {
+    pipe "$2" $1
     expect_status 0
-    printf '%b\n' "$expected" | cmp -s - out.txt ||
-      fail "grove $args on $input gave:\n$(cat out.txt)\nexpected:\n$expected"
-  done
+    expect_lines out.txt "$3"
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_later_option_wins() {
@@ -146,22 +143,19 @@ case_strict() {
     '[1]\0x|<stdin>:1:4: Extra non-whitespace after JSON value.'
     '[1 2] x|<stdin>:1:4: Missing \x27,\x27 or \x27]\x27 in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.'
   )
-  local row input expected
-  for row in "${rows[@]}"; do
-    IFS='|' read -r input expected <<<"$row"
-    printf '%b' "$input" | "$grove" --strict --compact >out.txt 2>err.txt
-    status=$?
-    if [[ $expected == "<stdin>"* ]]; then
+  # INPUT, and its output or its errors.
+  check() {
+    pipe "$1" --strict --compact
+    if [[ $2 == "<stdin>"* ]]; then
       expect_status 1
       expect_out ""
-      printf '%b\n' "$expected" | cmp -s - err.txt ||
-        fail "--strict on $input gave:\n$(cat err.txt)\nexpected:\n$expected"
+      expect_lines err.txt "$2"
     else
       expect_status 0
-      printf '%b\n' "$expected" | cmp -s - out.txt ||
-        fail "--strict on $input gave:\n$(cat out.txt)\nexpected:\n$expected"
+      expect_lines out.txt "$2"
     fi
-  done
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_check_valid_prints_nothing() {
@@ -274,12 +268,11 @@ case_usage_errors() {
     '--set indentation="//"|--set indentation="//": indentation takes a text of spaces and tabs$'
     '--set failIfExtra=false|--set failIfExtra=false: failIfExtra is always true: text after the root is an error'
   )
-  local row args pattern
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args pattern <<<"$row"
-    run $args
-    expect_one_line_error "$pattern"
-  done
+  check() {
+    run $1
+    expect_one_line_error "$2"
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_unwritable_output() {

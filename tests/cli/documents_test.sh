@@ -13,22 +13,20 @@ case_text_after_root() {
     '[1] // note\n\0|<stdin>:2:1: NUL byte after the JSON value'
     '{"a":1}\r\n\0|<stdin>:2:1: NUL byte after the JSON value'
   )
-  local row input expected args
-  for row in "${rows[@]}"; do
-    IFS='|' read -r input expected <<<"$row"
+  check() {
+    local args
     for args in "" "--check" "--compact" "--get /0"; do
-      printf '%b' "$input" | "$grove" $args >out.txt 2>err.txt
-      status=$?
+      pipe "$1" $args
       expect_status 1
       expect_out ""
-      expect_err "$expected"$'\n'
+      expect_err "$2"$'\n'
     done
-  done
+  }
+  for_rows check "${rows[@]}"
   feed $'[1] // after\n/* and more */\n' --compact --comments all
   expect_status 0
   expect_out $'[1] // after\n/* and more */\n'
-  printf '["a\0b"]' | "$grove" --compact >out.txt 2>err.txt
-  status=$?
+  pipe '["a\0b"]' --compact
   expect_status 0
   expect_out $'["a\\u0000b"]\n'
 }

@@ -39,15 +39,13 @@ case_get() {
     '--compact --get /server|{"host":"localhost","port":8080}'
     "-c --get=|$config_data"
   )
-  local row args expected
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args expected <<<"$row"
-    run $args "$config"
+  check() {
+    run $1 "$config"
     expect_status 0
     expect_err ""
-    printf '%b\n' "$expected" | cmp -s - out.txt ||
-      fail "grove $args gave:\n$(cat out.txt)\nexpected:\n$expected"
-  done
+    expect_lines out.txt "$2"
+  }
+  for_rows check "${rows[@]}"
   printf '{"a/b":{"~":[true]}}' >escaped.json
   run --get '/a~1b/~0/0' escaped.json
   expect_out $'true\n'
@@ -121,20 +119,20 @@ case_edit_errors() {
     '--put /features/x=1|in Json::Pointer: "/features/x": step 2 \("x"\): not an array index'
     '--delete=|in Json::Pointer: "": cannot remove the root'
   )
-  local row args pattern
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args pattern <<<"$row"
+  check() {
+    local mode
     for mode in "" "--in-place"; do
-      [ -n "$mode" ] && [[ $args == --get* ]] && continue
-      run $mode $args config.json
+      [ -n "$mode" ] && [[ $1 == --get* ]] && continue
+      run $mode $1 config.json
       expect_status 1
       expect_out ""
       [ "$(wc -l <err.txt)" -eq 1 ] || fail "expected one line on stderr, got:\n$(cat err.txt)"
-      grep -Eq "^grove: config\.json: $pattern$" err.txt ||
-        fail "grove $mode $args: stderr does not match '$pattern':\n$(cat err.txt)"
-      cmp -s config.json "$config" || fail "grove $mode $args changed the file"
+      grep -Eq "^grove: config\.json: $2$" err.txt ||
+        fail "grove $mode $1: stderr does not match '$2':\n$(cat err.txt)"
+      cmp -s config.json "$config" || fail "grove $mode $1 changed the file"
     done
-  done
+  }
+  for_rows check "${rows[@]}"
 }
 
 run_case

@@ -60,9 +60,9 @@ case_every_option_round_trips() {
   )
   # Rows that need an input without comments take the same data on one line.
   printf '%s\n' "$data" >plain.json
-  local row reader options readback expected input target
-  for row in "${rows[@]}"; do
-    IFS='|' read -r reader options readback expected <<<"$row"
+  # READER OPTIONS WRITES READBACK DATA, as in the table.
+  check() {
+    local reader=$1 options=$2 readback=$3 expected=$4 input target
     input=$samples/every_kind.json
     [[ "$reader $options" == *--strict* || $options == *--lines* ]] && input=plain.json
     cp "$input" doc.json
@@ -74,7 +74,7 @@ case_every_option_round_trips() {
     expect_err ""
     if [ -z "$expected" ]; then
       expect_out ""
-      continue
+      return
     fi
     target=out.txt
     [[ " $options " == *" -i "* || " $options " == *" --in-place "* ]] && target=doc.json
@@ -89,7 +89,8 @@ case_every_option_round_trips() {
     fi
     cmp -s got.txt want.txt ||
       fail "grove $reader $options changed the data:\n$(cat got.txt)\nexpected:\n$(cat want.txt)"
-  done
+  }
+  for_rows check "${rows[@]}"
 }
 
 run_case
