@@ -24,10 +24,16 @@ run() {
 }
 
 # feed TEXT ARG...: runs grove with TEXT on standard input.
-feed() {
-  local text=$1
-  shift
-  printf '%s' "$text" | "$grove" "$@" >out.txt 2>err.txt
+feed() { feed_as '%s' "$@"; }
+# pipe TEXT ARG...: the same, with TEXT's escapes read as printf %b reads them (so that it may
+# hold a NUL byte).
+pipe() { feed_as '%b' "$@"; }
+feed_as() {
+  local format=$1 text=$2
+  shift 2
+  # The format is one of the two above.
+  # shellcheck disable=SC2059
+  printf "$format" "$text" | "$grove" "$@" >out.txt 2>err.txt
   status=$?
 }
 
@@ -36,25 +42,14 @@ expect_status() {
 }
 
 # expect_file FILE TEXT: the file holds exactly TEXT.
-expect_file() {
-  printf '%s' "$2" | cmp -s - "$1" ||
-    fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
-}
-
+expect_file() { expect_printed "$1" '%s' "$2"; }
 # expect_lines FILE TEXT: the file holds TEXT, its escapes (\n, \t, \xHH) read as printf %b
 # reads them, and a line feed.
-expect_lines() {
-  printf '%b\n' "$2" | cmp -s - "$1" ||
-    fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
-}
-
-# pipe TEXT ARG...: runs grove with TEXT, its escapes read as printf %b reads them (so that it
-# may hold a NUL byte), on standard input.
-pipe() {
-  local text=$1
-  shift
-  printf '%b' "$text" | "$grove" "$@" >out.txt 2>err.txt
-  status=$?
+expect_lines() { expect_printed "$1" '%b\n' "$2"; }
+expect_printed() {
+  # shellcheck disable=SC2059
+  printf "$2" "$3" | cmp -s - "$1" ||
+    fail "$1 differs\n--- expected:\n$3\n--- got:\n$(cat "$1")"
 }
 
 # for_rows CHECK ROW...: calls CHECK with the fields of each ROW, split at '|'; fields left
