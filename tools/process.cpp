@@ -35,6 +35,14 @@ std::string displayName(const std::string& input) {
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
 
+// Syntax errors are never thrown, and a reader's only other `RuntimeError` besides its limits
+// is memory refused for a string copy: that ends the run as out of memory does.
+ExitStatus unexpectedReaderError(const std::string& name, const Json::Exception& error) {
+  if (dynamic_cast<const Json::RuntimeError*>(&error) != nullptr) throw std::bad_alloc();
+  reportError(name + ": " + error.what());
+  return kUsageOrFileError;
+}
+
 // Each error at the exact byte when the reader names one (a bad escape, a leading zero), else
 // at the start of the token it is about.
 void reportErrors(const std::string& name, const std::vector<Json::ReaderError>& errors) {
@@ -89,9 +97,8 @@ ExitStatus processDocument(const Tools& tools, const std::string& name, std::str
   } catch (const Json::ParseLimitError& e) {
     reportAt(name, e.position(), limitMessage(e, tools.options.reader));
     return kInvalidInput;
-  } catch (const Json::Exception& e) {  // syntax errors are never thrown: this is not one
-    reportError(name + ": " + e.what());
-    return kUsageOrFileError;
+  } catch (const Json::Exception& e) {
+    return unexpectedReaderError(name, e);
   }
   if (!ok) {
     reportErrors(name, errors);
@@ -118,8 +125,7 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
       status = kInvalidInput;
       continue;
     } catch (const Json::Exception& e) {
-      reportError(name + ": " + e.what());
-      return kUsageOrFileError;
+      return unexpectedReaderError(name, e);
     }
     if (!documents.good()) {
       reportErrors(name, documents.errors());
