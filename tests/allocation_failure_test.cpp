@@ -296,6 +296,32 @@ TEST_F(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
   EXPECT_GT(failures, 0);
 }
 
+// Removing an element into a result checks and prepares everything that may allocate (the
+// search for the result, nulls for the gaps) before it changes anything.
+TEST_F(AllocationFailure, FailedRemovalLeavesTheArrayUnchanged) {
+  Json::Value array;
+  array[0]["nested"][1] = "removed";
+  array[3] = "after a gap";
+  array[6]["k"] = "after another";
+  Json::Value attempt;
+  Json::Value result;
+  const long failures =
+      forEachFailure([&] { attempt.removeIndex(0, &result); },
+                     [&](long failAt, const Outcome& outcome) {
+                       EXPECT_EQ(outcome.result, Outcome::badAlloc) << "#" << failAt;
+                       EXPECT_EQ(outcome.blocksLeft, 0) << "#" << failAt;
+                       EXPECT_TRUE(attempt == array) << "#" << failAt;
+                       EXPECT_TRUE(result == Json::Value("result")) << "#" << failAt;
+                     },
+                     [&] {
+                       attempt = array;
+                       result = "result";
+                     });
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(attempt.size(), 6u);
+  EXPECT_EQ(result["nested"][1], Json::Value("removed"));
+}
+
 // Reading and writing leave nothing behind whatever allocation fails, and raise nothing but
 // std::bad_alloc and the string copies' RuntimeErrors. (A failure inside a standard stream may
 // end as the stream's error state instead, so a run may also complete.)

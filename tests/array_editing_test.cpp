@@ -326,8 +326,8 @@ TEST(RemoveIndex, ShiftsDownKeepingMetadataAndFillingGaps) {
   EXPECT_EQ(describe(array),
             "[0:null,1:<0//c>@5-6'c',2:<2//obj>{k:<0//v>@7-8'v',},3:null,4:null,5:'g',]");
   EXPECT_EQ(array.size(), 6u);
-  // A reference denotes whatever now sits at its index.
-  EXPECT_EQ(describe(atThree), "null");
+  // A reference follows its element to its new index.
+  EXPECT_EQ(&atThree, &array[2]);
 }
 
 TEST(RemoveIndex, LeavesGapsBelowTheIndexAlone) {
@@ -357,6 +357,106 @@ TEST(RemoveIndex, IntoTheArrayItself) {
   Value array = sparseCommented();
   EXPECT_TRUE(array.removeIndex(3, &array));
   EXPECT_EQ(describe(array), "<2//obj>{k:<0//v>@7-8'v',}");
+}
+
+// An array beside an object, both with a nested container.
+Value arrayAndObject() {
+  Value root;
+  root["l"][0] = withMeta("a", "//a", 1, 2);
+  root["l"][2] = "c";
+  root["l"][3]["k"] = "v";
+  root["o"]["a"]["x"] = 1;
+  root["o"]["b"] = 2;
+  return root;
+}
+
+// A result pointer into the tree being edited: the removed value itself, or anything inside it,
+// is refused before anything changes; any other place receives the value once it is removed,
+// a later element being followed to its new index.
+TEST(Removal, ResultPointerAnywhereInTheTree) {
+  const char* const elementRefused =
+      "in Json::Value::removeIndex(): the result cannot be the removed element or lie inside it";
+  const char* const memberRefused =
+      "in Json::Value::removeMember(): the result cannot be the removed member or lie inside it";
+  struct Case {
+    const char* name;
+    bool (*remove)(Value& root);
+    const char* expected;  // the tree afterwards, or null when refused with `error`
+    const char* error;
+  };
+  const Case cases[] = {
+      {"removed element", [](Value& r) { return r["l"].removeIndex(0, &r["l"][0]); }, nullptr,
+       elementRefused},
+      {"inside the removed element",
+       [](Value& r) { return r["l"].removeIndex(3, &r["l"][3]["k"]); }, nullptr, elementRefused},
+      {"later element", [](Value& r) { return r["l"].removeIndex(0, &r["l"][2]); },
+       "{l:[0:null,1:<0//a>@1-2'a',2:{k:'v',},],o:{a:{x:1,},b:2,},}", nullptr},
+      {"last element", [](Value& r) { return r["l"].removeIndex(0, &r["l"][3]); },
+       "{l:[0:null,1:'c',2:<0//a>@1-2'a',],o:{a:{x:1,},b:2,},}", nullptr},
+      {"inside a later element", [](Value& r) { return r["l"].removeIndex(0, &r["l"][3]["k"]); },
+       "{l:[0:null,1:'c',2:{k:<0//a>@1-2'a',},],o:{a:{x:1,},b:2,},}", nullptr},
+      {"earlier element", [](Value& r) { return r["l"].removeIndex(2, &r["l"][0]); },
+       "{l:[0:'c',2:{k:'v',},],o:{a:{x:1,},b:2,},}", nullptr},
+      {"array itself", [](Value& r) { return r["l"].removeIndex(0, &r["l"]); },
+       "{l:<0//a>@1-2'a',o:{a:{x:1,},b:2,},}", nullptr},
+      {"root, for an element", [](Value& r) { return r["l"].removeIndex(0, &r); }, "<0//a>@1-2'a'",
+       nullptr},
+      {"elsewhere, for an element", [](Value& r) { return r["l"].removeIndex(0, &r["o"]["b"]); },
+       "{l:[0:null,1:'c',2:{k:'v',},],o:{a:{x:1,},b:<0//a>@1-2'a',},}", nullptr},
+      {"removed member", [](Value& r) { return r["o"].removeMember("a", &r["o"]["a"]); }, nullptr,
+       memberRefused},
+      {"inside the removed member",
+       [](Value& r) { return r["o"].removeMember("a", &r["o"]["a"]["x"]); }, nullptr,
+       memberRefused},
+      {"other member", [](Value& r) { return r["o"].removeMember("a", &r["o"]["b"]); },
+       "{l:[0:<0//a>@1-2'a',2:'c',3:{k:'v',},],o:{b:{x:1,},},}", nullptr},
+      {"root, for a member", [](Value& r) { return r["o"].removeMember("a", &r); }, "{x:1,}",
+       nullptr},
+      {"elsewhere, for a member",
+       [](Value& r) { return r["o"].removeMember("b", &r["l"][3]["k"]); },
+       "{l:[0:<0//a>@1-2'a',2:'c',3:{k:2,},],o:{a:{x:1,},},}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value root = arrayAndObject();
+    const std::string before = describe(root);
+    if (c.expected == nullptr) {
+      EXPECT_THROW_MSG(c.remove(root), Json::LogicError, c.error);
+      EXPECT_EQ(describe(root), before);
+    } else {
+      EXPECT_TRUE(c.remove(root));
+      EXPECT_EQ(describe(root), c.expected);
+    }
+  }
+}
+
+// Index 4294967295 would give a size that wraps to 0: the operations that would create it
+// raise the writable subscript's error and leave the array and the argument alone.
+TEST(ArrayEditing, NothingGoesToTheLargestIndex) {
+  struct Case {
+    const char* name;
+    void (*edit)(Value& array, Value& argument);
+  };
+  const Case cases[] = {
+      {"append copy", [](Value& a, Value& v) { a.append(static_cast<const Value&>(v)); }},
+      {"append move", [](Value& a, Value& v) { a.append(std::move(v)); }},
+      {"insert copy at the end",
+       [](Value& a, Value& v) { a.insert(a.size(), static_cast<const Value&>(v)); }},
+      {"insert move at the end", [](Value& a, Value& v) { a.insert(a.size(), std::move(v)); }},
+      {"insert move at the front", [](Value& a, Value& v) { a.insert(0, std::move(v)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value array;
+    array[Value::maxUInt - 1] = "x";
+    Value argument = withMeta("y", "//y", 1, 2);
+    EXPECT_THROW_MSG(c.edit(array, argument), Json::LogicError,
+                     "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
+    EXPECT_EQ(describe(array), "[4294967294:'x',]");
+    EXPECT_EQ(array.size(), Value::maxUInt);
+    EXPECT_FALSE(array.empty());
+    EXPECT_EQ(describe(argument), "<0//y>@1-2'y'");
+  }
 }
 
 TEST(Clear, EmptiesContainersAndResetsOffsetsOnly) {

@@ -1,16 +1,25 @@
 // The layout of the configurable styled writer, checked byte for byte through the builder.
 #include <grove/writer.h>
 
+#include <grove/reader.h>
+
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
+
+using grove_test::array;
+using grove_test::arrayAndString;
+using grove_test::commentedMembers;
+using grove_test::withComment;
 
 struct Settings {
   std::string indentation = "\t";
@@ -21,13 +30,11 @@ struct Settings {
 };
 
 std::string styled(const Json::Value& root, const Settings& settings = Settings()) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = settings.indentation;
-  builder["commentStyle"] = settings.commentStyle;
-  builder["dropNullPlaceholders"] = settings.dropNulls;
-  builder["useSpecialFloats"] = settings.specialFloats;
-  builder["emitUTF8"] = settings.emitUTF8;
-  return Json::writeString(builder, root);
+  return grove_test::writeWith(root, {{"indentation", settings.indentation},
+                                      {"commentStyle", settings.commentStyle},
+                                      {"dropNullPlaceholders", settings.dropNulls},
+                                      {"useSpecialFloats", settings.specialFloats},
+                                      {"emitUTF8", settings.emitUTF8}});
 }
 
 Settings noComments() {
@@ -40,34 +47,6 @@ Settings indentedBy(const std::string& indentation) {
   Settings settings;
   settings.indentation = indentation;
   return settings;
-}
-
-Json::Value array(std::initializer_list<Json::Value> elements) {
-  Json::Value result(Json::arrayValue);
-  for (const Json::Value& element : elements) result.append(element);
-  return result;
-}
-
-Json::Value withComment(Json::Value value, const char* comment, Json::CommentPlacement where) {
-  value.setComment(comment, where);
-  return value;
-}
-
-// {"a": [1, 2], "b": "x"}
-Json::Value arrayAndString() {
-  Json::Value root;
-  root["a"] = array({1, 2});
-  root["b"] = "x";
-  return root;
-}
-
-// {"a": 1 with comments before and on its line, "b": 2 with a comment after}
-Json::Value commentedMembers(const char* before) {
-  Json::Value root;
-  root["a"] = withComment(1, before, Json::commentBefore);
-  root["a"].setComment("// same", Json::commentAfterOnSameLine);
-  root["b"] = withComment(2, "// after b", Json::commentAfter);
-  return root;
 }
 
 Json::Value digits(int count) {
@@ -108,7 +87,8 @@ TEST(BuiltStyledWriterTest, WorkedExamples) {
        "{\"a\":[1,2],\"b\":\"x\"}"},
       {"array of arrays", array({array({1, 2}), array({3})}), Settings(),
        "[\n\t[\n\t\t1,\n\t\t2\n\t],\n\t[\n\t\t3\n\t]\n]"},
-      {"comments in three placements", commentedMembers("// first\n// second"), indentedBy("  "),
+      {"comments in three placements",
+       commentedMembers("// first\n// second", "// same", "// after b"), indentedBy("  "),
        "{\n  // first\n  // second\n  \"a\" : 1, // same\n  \"b\" : 2\n  // after b\n}"},
       {"nested object", nested, Settings(), "{\n\t\"a\" : \n\t{\n\t\t\"b\" : 1\n\t}\n}"},
   };
@@ -164,7 +144,7 @@ TEST(BuiltStyledWriterTest, LayoutEdgeCases) {
       {"comment lines not starting a comment are kept as written",
        array({withComment(1, "/* a\n b */\n// c", Json::commentBefore)}), indentedBy("  "),
        "[\n  /* a\n b */\n  // c\n  1\n]"},
-      {"no comments under None", commentedMembers("// c"), noComments(),
+      {"no comments under None", commentedMembers("// c", "// same", "// after b"), noComments(),
        "{\n\t\"a\" : 1,\n\t\"b\" : 2\n}"},
       {"same-line comment on an array element",
        array({withComment(1, "// s", Json::commentAfterOnSameLine), 2}), noComments(),
@@ -181,8 +161,8 @@ TEST(BuiltStyledWriterTest, EmptyIndentationClosesLineComments) {
        "// c\n7"},
       {"block comment needs no line feed", withComment(7, "/* c */", Json::commentBefore),
        indentedBy(""), "/* c */7"},
-      {"members", commentedMembers("// first\n// second"), indentedBy(""),
-       "{// first\n// second\n\"a\":1, // same\n\"b\":2// after b\n}"},
+      {"members", commentedMembers("// first\n// second", "// same", "// after b"), indentedBy(""),
+       "{\n// first\n// second\n\"a\":1, // same\n\"b\":2\n// after b\n}"},
       {"block comment ending in a line comment",
        withComment(7, "/* a */ // b", Json::commentBefore), indentedBy(""), "/* a */ // b\n7"},
       {"line comment inside a block comment", withComment(7, "/* // b */", Json::commentBefore),
@@ -191,6 +171,65 @@ TEST(BuiltStyledWriterTest, EmptyIndentationClosesLineComments) {
        indentedBy(""), "[1, // one\n2]"},
   };
   for (const LayoutCase& c : cases) EXPECT_EQ(styled(c.root, c.settings), c.expected) << c.name;
+}
+
+// Every comment of the tree, one line each: the value's path, its placement and the text.
+std::string commentsOf(const Json::Value& value, const std::string& path = "$") {
+  std::string lines;
+  for (int placement = 0; placement < Json::commentPlacementCount; ++placement) {
+    const auto where = static_cast<Json::CommentPlacement>(placement);
+    if (value.hasComment(where)) {
+      lines += path + " " + std::to_string(placement) + " " + value.getComment(where) + "\n";
+    }
+  }
+  if (value.isArray()) {
+    for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+      lines += commentsOf(value[i], path + "[" + std::to_string(i) + "]");
+    }
+  } else if (value.isObject()) {
+    for (const std::string& name : value.getMemberNames()) {
+      lines += commentsOf(value[name], path + "." + name);
+    }
+  }
+  return lines;
+}
+
+Json::Value readWithComments(const std::string& text) {
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+      << errors << text;
+  return root;
+}
+
+// With an empty indentation the layout breaks no lines of its own; a comment that followed
+// other text on its line would read back as the same-line comment of the value before it.
+TEST(BuiltStyledWriterTest, EmptyIndentationKeepsCommentsOnTheirValues) {
+  const struct {
+    const char* name;
+    const char* document;
+    const char* expected;
+  } cases[] = {
+      {"line comment before a later member", "{\"a\":1,\n// about b\n\"b\":2}",
+       "{\"a\":1,\n// about b\n\"b\":2}"},
+      {"block comment before a later element", "[1,\n/* c */ 2]", "[1,\n/* c */2]"},
+      {"before the first member of a nested object", "[0,{\n// c\n\"a\":1}]",
+       "[0,{\n// c\n\"a\":1}]"},
+      {"before the first element of a nested array", "[0,[\n/* c */ 1]]", "[0,[\n/* c */1]]"},
+      {"after the root", "1\n/* e */", "1\n/* e */"},
+      {"line comment after a container root", "[1]\n// e", "[1]\n// e"},
+      {"before the root stays first", "/* c */ 1", "/* c */1"},
+      {"same-line comments stay on their line", "[1, /* s */\n/* c */ 2]",
+       "[1, /* s */\n/* c */2]"},
+  };
+  for (const auto& c : cases) {
+    const Json::Value original = readWithComments(c.document);
+    const std::string written = styled(original, indentedBy(""));
+    EXPECT_EQ(written, c.expected) << c.name;
+    EXPECT_EQ(commentsOf(readWithComments(written)), commentsOf(original)) << c.name;
+  }
 }
 
 TEST(BuiltStyledWriterTest, Scalars) {
@@ -230,7 +269,7 @@ TEST(BuiltStyledWriterTest, Scalars) {
 TEST(BuiltStyledWriterTest, OneWriterWritesManyDocuments) {
   Json::StreamWriterBuilder builder;
   const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  const Json::Value root = commentedMembers("// c");
+  const Json::Value root = commentedMembers("// c", "// same", "// after b");
   std::ostringstream first;
   std::ostringstream second;
   EXPECT_EQ(writer->write(root, &first), 0);

@@ -1,6 +1,6 @@
-// Runs of digits and of whitespace, and the next of two bytes, found several bytes at a time,
-// against the byte-by-byte reading: every run length around the word sizes, every byte that can
-// end a run, and runs that end the text.
+// Runs of digits, of whitespace and of plain text, and the next of two bytes, found several bytes
+// at a time, against the byte-by-byte reading: every run length around the word sizes, every byte
+// that can end a run, and runs that end the text.
 #include "reader/byte_runs.h"
 
 #include "test_support.h"
@@ -12,6 +12,7 @@ namespace {
 
 using Json::detail::findEither;
 using Json::detail::skipDigits;
+using Json::detail::skipPlainText;
 using Json::detail::skipWhitespace;
 
 using Skip = std::function<const char*(const char*, const char*)>;
@@ -50,6 +51,15 @@ TEST(ByteRunsInternal, Whitespace) {
   expectEveryRun(
       skipWhitespace, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; },
       [](std::size_t i) { return " \t\n\r "[(i * 3) % 5]; }, "whitespace");
+}
+
+TEST(ByteRunsInternal, PlainText) {
+  expectEveryRun(
+      skipPlainText,
+      [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+      },
+      [](std::size_t i) { return " a~\x7F\"\\0"[i % 7]; }, "plain text");
 }
 
 TEST(ByteRunsInternal, EitherOfTwoBytes) {

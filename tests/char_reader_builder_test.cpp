@@ -53,6 +53,28 @@ TEST(CharReaderBuilder, SetDefaultsAndStrictModeLeaveOtherKeysAlone) {
   EXPECT_EQ(describe(fresh), kDefaults);
 }
 
+TEST(CharReaderBuilder, Rfc8259ModeIsStrictModeWithAnyRootAndTheRfcChecks) {
+  Json::Value settings;
+  settings["foo"] = 1;
+  settings["collectComments"] = false;
+  Json::Value expected = settings;
+  Json::CharReaderBuilder::strictMode(&expected);
+  expected["strictRoot"] = false;
+  expected["strictRfc8259"] = true;
+  Json::CharReaderBuilder::rfc8259Mode(&settings);
+  EXPECT_EQ(describe(settings), describe(expected));
+  Json::Value null;
+  Json::CharReaderBuilder::rfc8259Mode(&null);
+  EXPECT_TRUE(null.isObject());
+
+  Json::CharReaderBuilder builder;
+  builder["strictRfc8259"] = true;
+  EXPECT_TRUE(builder.validate(nullptr));
+  EXPECT_FALSE(parseText(builder, "[01]"));
+  builder["strictRfc8259"] = "yes";
+  EXPECT_THROW_MSG(builder.newCharReader(), Json::LogicError, "Value is not convertible to bool.");
+}
+
 TEST(CharReaderBuilder, ValidateReportsUnknownKeys) {
   Json::CharReaderBuilder builder;
   builder["foo"] = "bar";

@@ -1,4 +1,5 @@
-// JSONTestSuite's parsing files through a strict reader that allows any root value.
+// JSONTestSuite's parsing files through a strict reader that allows any root value, and through
+// the RFC 8259 reader; the JSON_checker's failure cases through the latter.
 #include <grove/reader.h>
 
 #include "test_support.h"
@@ -66,6 +67,14 @@ std::unique_ptr<Json::CharReader> strictReader(bool rejectDupKeys) {
   return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
 
+// The reader of `rfc8259Mode`, with repeated names allowed: the RFC only advises against them.
+std::unique_ptr<Json::CharReader> rfc8259Reader() {
+  Json::CharReaderBuilder builder;
+  Json::CharReaderBuilder::rfc8259Mode(&builder.settings_);
+  builder["rejectDupKeys"] = false;
+  return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+}
+
 std::vector<std::filesystem::path> suiteFiles(const std::string& directory) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
@@ -121,6 +130,82 @@ TEST(Conformance, RepeatedNamesAreValidWithoutRejectDupKeys) {
   const std::unique_ptr<Json::CharReader> reader = strictReader(false);
   for (const std::string& name : kDuplicateKeys) {
     EXPECT_EQ(parseFile(*reader, directory + "/" + name).outcome, Outcome::accepted) << name;
+  }
+}
+
+TEST(Conformance, Rfc8259ModeDecidesEveryFileAsTheSuiteDoes) {
+  const std::string directory = grove_test::sharedPath("conformance/JSONTestSuite/test_parsing");
+  if (!std::filesystem::is_directory(directory)) GTEST_SKIP() << "no " << directory;
+  const std::unique_ptr<Json::CharReader> reader = rfc8259Reader();
+  int valid = 0;
+  int invalid = 0;
+  for (const std::filesystem::path& path : suiteFiles(directory)) {
+    const std::string name = path.filename().string();
+    const Result result = parseFile(*reader, path.string());
+    if (result.outcome == Outcome::limit) {
+      EXPECT_EQ(result.detail, "Exceeded stackLimit in readValue().") << name;
+    }
+    if (name[0] == 'y') {
+      ++valid;
+      EXPECT_EQ(result.outcome, Outcome::accepted) << name << "\n" << result.detail;
+    } else if (name[0] == 'n') {
+      ++invalid;
+      EXPECT_NE(result.outcome, Outcome::accepted) << name;
+    }
+  }
+  EXPECT_EQ(valid, 95);
+  EXPECT_EQ(invalid, 188);
+}
+
+// The failure cases of json.org's JSON_checker. RFC 8259 allows two of them: a scalar root
+// (the checker wants an object or array, as "strictRoot" does) and 20 levels of nesting (the
+// checker stops at 20; the RFC lets a reader set its own limit, here 1000).
+TEST(Conformance, Rfc8259ModeOnTheJsonCheckerFailures) {
+  const struct {
+    const char* text;
+    bool allowedByTheRfc;
+  } cases[] = {
+      {"\"A JSON payload should be an object or array, not a string.\"", true},
+      {"[\"Unclosed array\"", false},
+      {"{unquoted_key: \"keys must be quoted\"}", false},
+      {"[\"extra comma\",]", false},
+      {"[\"double extra comma\",,]", false},
+      {"[   , \"<-- missing value\"]", false},
+      {"[\"Comma after the close\"],", false},
+      {"[\"Extra close\"]]", false},
+      {"{\"Extra comma\": true,}", false},
+      {"{\"Extra value after close\": true} \"misplaced quoted value\"", false},
+      {"{\"Illegal expression\": 1 + 2}", false},
+      {"{\"Illegal invocation\": alert()}", false},
+      {"{\"Numbers cannot have leading zeroes\": 013}", false},
+      {"{\"Numbers cannot be hex\": 0x14}", false},
+      {"[\"Illegal backslash escape: \\x15\"]", false},
+      {"[\\naked]", false},
+      {"[\"Illegal backslash escape: \\017\"]", false},
+      {"[[[[[[[[[[[[[[[[[[[[\"Too deep\"]]]]]]]]]]]]]]]]]]]]", true},
+      {"{\"Missing colon\" null}", false},
+      {"{\"Double colon\":: null}", false},
+      {"{\"Comma instead of colon\", null}", false},
+      {"[\"Colon instead of comma\": false]", false},
+      {"[\"Bad value\", truth]", false},
+      {"['single quote']", false},
+      {"[\"\ttab\tcharacter\tin\tstring\t\"]", false},
+      {"[\"tab\\   character\\   in\\  string\\  \"]", false},
+      {"[\"line\nbreak\"]", false},
+      {"[\"line\\\nbreak\"]", false},
+      {"[0e]", false},
+      {"[0e+]", false},
+      {"[0e+-1]", false},
+      {"{\"Comma instead if closing brace\": true,", false},
+      {"[\"mismatch\"}", false},
+  };
+  const std::unique_ptr<Json::CharReader> reader = rfc8259Reader();
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    Json::Value root;
+    EXPECT_EQ(reader->parse(text.data(), text.data() + text.size(), &root, nullptr),
+              c.allowedByTheRfc)
+        << text;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "test_support.h"
 
+#include "fuzz/fuzz_edits.h"
 #include "fuzz/fuzz_targets.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ const Target kTargets[] = {
     {"legacy_reader", grove_fuzz::fuzzLegacyReader},
     {"round_trip", grove_fuzz::fuzzRoundTrip},
     {"path", grove_fuzz::fuzzPath},
+    {"sequence", grove_fuzz::fuzzSequence},
+    {"edits", grove_fuzz::fuzzEdits},
 };
 
 const std::filesystem::path kRegressions =
@@ -69,6 +72,10 @@ TEST(FuzzRegressions, RecodingModelMatchesTheQuoting) {
       "\xE2\x82\x41",
       "\xC3\x41",
       "\x80\x41",
+      "\xE2\x41\x42",
+      "\xF0\x9F\x98\x41",
+      "\xC3\xC3\xA9",
+      "\xF0\x9F\x41",
       "\xF7\xBF\xBF\xBF",
       std::string("a\0b", 3),
   };

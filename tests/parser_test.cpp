@@ -1,6 +1,7 @@
 // The document parser: structure, relaxations, root rules, limits, offsets and partial results.
 #include <grove/reader.h>
 
+#include "parse_cases.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -11,16 +12,9 @@
 namespace {
 
 using grove_test::describe;
+using grove_test::expectCases;
 using grove_test::parseWith;
 using grove_test::Setting;
-
-struct ParseCase {
-  const char* name;
-  std::string text;
-  std::vector<Setting> settings;
-  const char* root;
-  std::string errors;
-};
 
 const Setting kTrailing{"allowTrailingCommas", true};
 const Setting kNoTrailing{"allowTrailingCommas", false};
@@ -32,15 +26,6 @@ std::string error(int column, const std::string& message) {
 }
 
 const char kValueExpected[] = "Syntax error: value, object or array expected.";
-
-void expectCases(const std::vector<ParseCase>& cases) {
-  for (const ParseCase& c : cases) {
-    const grove_test::Parsed parsed = parseWith(c.text, c.settings);
-    EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
-    EXPECT_EQ(parsed.errors, c.errors) << c.name;
-    EXPECT_EQ(describe(parsed.root), c.root) << c.name;
-  }
-}
 
 TEST(Parser, Structure) {
   expectCases({
@@ -116,6 +101,63 @@ TEST(Parser, TrailingCommasAndDroppedPlaceholders) {
        "{}",
        error(2, "Missing '}' or object member name")},
   });
+}
+
+// Comments before a closing bracket, as where a commented-out last element stood. Each case
+// runs through the configurable reader and, when its flags exist there, the legacy one, which
+// never allows trailing commas.
+struct BracketCase {
+  const char* name;
+  std::string text;
+  bool comments;
+  bool trailingCommas;
+  bool dropped;
+  const char* root;
+  std::string errors;
+};
+
+TEST(Parser, ClosingBracketAfterComments) {
+  const BracketCase cases[] = {
+      {"a commented-out last element", "[1, /* 2 */ ]", true, true, false, "[i:1]", ""},
+      {"a comma before it still needs trailing commas", "[1, /* 2 */ ]", true, false, false,
+       "[i:1,null]", error(13, kValueExpected)},
+      {"a line comment", "[\"a\", // \"b\"\n]", true, true, false, "[\"a\"]", ""},
+      {"a line comment without trailing commas", "[\"a\", // \"b\"\n]", true, false, false,
+       "[\"a\",null]", "* Line 2, Column 1\n  " + std::string(kValueExpected) + "\n"},
+      {"an empty array holding a comment", "[ /* nothing */ ]", true, false, false, "[]", ""},
+      {"several comments", "[ // a\n /* b */ // c\n ]", true, false, false, "[]", ""},
+      {"a nested array", "[[1, /* c */ ], 2]", true, true, false, "[[i:1],i:2]", ""},
+      {"after an element, as before", "[1 /* c */ ]", true, false, false, "[i:1]", ""},
+      {"dropped placeholders still give a null after a comma", "[1, /* c */ ]", true, false, true,
+       "[i:1,null]", ""},
+      {"and none in an empty array", "[ /* c */ ]", true, false, true, "[]", ""},
+      {"comments not allowed", "[ /* c */ ]", false, false, false, "[null]",
+       error(3, kValueExpected)},
+      {"comments not allowed after a comma", "[1, /* c */ ]", false, true, false, "[i:1,null]",
+       error(5, kValueExpected)},
+      {"an unclosed comment", "[ /* c ]", true, false, false, "[null]", error(3, kValueExpected)},
+      {"a slash that begins no comment", "[1, /x ]", true, true, false, "[i:1,null]",
+       error(5, kValueExpected)},
+      {"the object case", "{\"a\":1, /* c */ }", true, true, false, "{\"a\":i:1}", ""},
+  };
+  for (const BracketCase& c : cases) {
+    const grove_test::Parsed parsed =
+        parseWith(c.text, {{"allowComments", c.comments},
+                           {"allowTrailingCommas", c.trailingCommas},
+                           {"allowDroppedNullPlaceholders", c.dropped}});
+    EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
+    EXPECT_EQ(parsed.errors, c.errors) << c.name;
+    EXPECT_EQ(describe(parsed.root), c.root) << c.name;
+    if (c.trailingCommas) continue;
+    Json::Features features;
+    features.allowComments_ = c.comments;
+    features.allowDroppedNullPlaceholders_ = c.dropped;
+    Json::Reader reader(features);
+    Json::Value root;
+    EXPECT_EQ(reader.parse(c.text, root), c.errors.empty()) << c.name << " (Reader)";
+    EXPECT_EQ(reader.getFormattedErrorMessages(), c.errors) << c.name << " (Reader)";
+    EXPECT_EQ(describe(root), c.root) << c.name << " (Reader)";
+  }
 }
 
 TEST(Parser, RootRules) {

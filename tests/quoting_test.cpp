@@ -59,21 +59,65 @@ TEST(Quoting, Utf8BecomesUnicodeEscapes) {
        "\xff"
        "A",
        "\"\\ufffdA\""},
-      {"letter taken as third byte",
-       "\xe2\x82"
-       "A",
-       "\"\\u2081\""},
-      {"letter taken as second byte",
-       "\xc3"
-       "A",
-       "\"\\u00c1\""},
-      {"stray continuation eats a letter",
-       "\x80"
-       "A",
-       "\"\\ufffd\""},
       {"stray continuation with a second byte", "\xbf\xbf", "\"\\u07ff\""},
   };
   for (const Case& c : cases) EXPECT_EQ(valueToQuotedString(c.text), c.expected) << c.name;
+}
+
+// A sequence broken by a byte that is not a continuation byte is one U+FFFD for the lead and
+// the continuation bytes before that byte, which is then taken as what it is: no character
+// after a broken sequence is lost.
+TEST(Quoting, BrokenSequenceKeepsTheByteThatBreaksIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"letter after a two-byte lead", "a\xc3(", "\"a\\ufffd(\""},
+      {"letter as second byte",
+       "\xc3"
+       "A",
+       "\"\\ufffdA\""},
+      {"letter as third byte",
+       "\xe2\x82"
+       "A",
+       "\"\\ufffdA\""},
+      {"letter as second of three",
+       "\xe2"
+       "AB",
+       "\"\\ufffdAB\""},
+      {"letter as fourth byte",
+       "\xf0\x9f\x98"
+       "A",
+       "\"\\ufffdA\""},
+      {"letter as second of four",
+       "\xf0"
+       "ABC",
+       "\"\\ufffdABC\""},
+      {"stray continuation then letter",
+       "\x80"
+       "A",
+       "\"\\ufffdA\""},
+      {"overlong start then letter",
+       "\xe0\x80"
+       "A",
+       "\"\\ufffdA\""},
+      {"new lead as second byte", "\xc3\xc3\xa9", "\"\\ufffd\\u00e9\""},
+      {"new lead as third byte", "\xe2\x82\xe2\x82\xac", "\"\\ufffd\\u20ac\""},
+      {"quote as second byte", "\xc3\"", "\"\\ufffd\\\"\""},
+      {"backslash as second byte", "\xc3\\", "\"\\ufffd\\\\\""},
+      {"line feed as third byte", "\xe2\x82\n", "\"\\ufffd\\n\""},
+      {"NUL as second byte", std::string("\xc3\0", 2), "\"\\ufffd\\u0000\""},
+      {"cut form whose tail breaks",
+       "\xf0\x9f"
+       "A",
+       "\"\\ufffd\\ufffdA\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Json::writeString(Json::StreamWriterBuilder(), Json::Value(c.text)), c.expected)
+        << c.name;
+  }
 }
 
 // Every byte that needs an escape, at every position of plain texts of every length up to
@@ -86,14 +130,9 @@ TEST(Quoting, EscapesAreFoundAtEveryPositionOfEveryLength) {
     std::string escapedUtf8;  // with emitUTF8
   };
   const Special specials[] = {
-      {"\"", "\\\"", "\\\""},
-      {"\\", "\\\\", "\\\\"},
-      {"\x01", "\\u0001", "\\u0001"},
-      {"\x1f", "\\u001f", "\\u001f"},
-      {"\n", "\\n", "\\n"},
-      {"\xc3\xa9", "\\u00e9", "\xc3\xa9"},
-      {"\x7f", "\x7f", "\x7f"},
-      {" ", " ", " "},
+      {"\"", "\\\"", "\\\""},         {"\\", "\\\\", "\\\\"}, {"\x01", "\\u0001", "\\u0001"},
+      {"\x1f", "\\u001f", "\\u001f"}, {"\n", "\\n", "\\n"},   {"\xc3\xa9", "\\u00e9", "\xc3\xa9"},
+      {"\x7f", "\x7f", "\x7f"},       {" ", " ", " "},
   };
   Json::StreamWriterBuilder utf8;
   utf8["emitUTF8"] = true;
@@ -104,8 +143,7 @@ TEST(Quoting, EscapesAreFoundAtEveryPositionOfEveryLength) {
         const std::string after(length - at, 'b');
         const std::string text = before + special.bytes + after;
         const std::string where = std::to_string(length) + "/" + std::to_string(at);
-        EXPECT_EQ(valueToQuotedString(text.c_str()),
-                  "\"" + before + special.escaped + after + "\"")
+        EXPECT_EQ(valueToQuotedString(text.c_str()), "\"" + before + special.escaped + after + "\"")
             << where;
         EXPECT_EQ(Json::writeString(utf8, Json::Value(text)),
                   "\"" + before + special.escapedUtf8 + after + "\"")

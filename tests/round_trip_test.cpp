@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <functional>
 #include <sstream>
@@ -11,53 +12,34 @@
 
 namespace {
 
+using grove_test::styledStreamText;
+using grove_test::writeWith;
+
 bool parse(const std::string& text, Json::Value* root, std::string* errors) {
   Json::CharReaderBuilder builder;
   std::istringstream in(text);
   return Json::parseFromStream(builder, in, root, errors);
 }
 
-std::string withBuilder(const Json::Value& root,
-                        const std::function<void(Json::StreamWriterBuilder&)>& configure) {
-  Json::StreamWriterBuilder builder;
-  configure(builder);
-  return Json::writeString(builder, root);
-}
-
-std::string styledStream(const Json::Value& root, const std::string& indentation) {
-  Json::StyledStreamWriter writer(indentation);
-  std::ostringstream out;
-  writer.write(out, root);
-  return out.str();
-}
-
 struct TextWriter {
   const char* name;
   std::function<std::string(const Json::Value&)> write;
-  // Whether every comment reads back in its placement. On one line the root's trailing
-  // comment follows the closing brace directly and reads back as its same-line comment.
-  bool keepsPlacements;
 };
 
 const TextWriter kWriters[] = {
-    {"default builder",
-     [](const Json::Value& root) { return withBuilder(root, [](Json::StreamWriterBuilder&) {}); },
-     true},
+    {"default builder", [](const Json::Value& root) { return writeWith(root); }},
     {"builder with empty indentation",
      [](const Json::Value& root) {
-       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["indentation"] = ""; });
-     },
-     false},
+       return writeWith(root, {{"indentation", ""}});
+     }},
     {"builder emitting UTF-8",
      [](const Json::Value& root) {
-       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["emitUTF8"] = true; });
-     },
-     true},
-    {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); },
-     true},
-    {"StyledStreamWriter", [](const Json::Value& root) { return styledStream(root, "\t"); }, true},
+       return writeWith(root, {{"emitUTF8", true}});
+     }},
+    {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
+    {"StyledStreamWriter", [](const Json::Value& root) { return styledStreamText(root, "\t"); }},
     {"StyledStreamWriter without indentation",
-     [](const Json::Value& root) { return styledStream(root, ""); }, true},
+     [](const Json::Value& root) { return styledStreamText(root, ""); }},
 };
 
 TEST(RoundTripTest, Corpora) {
@@ -84,14 +66,14 @@ TEST(RoundTripTest, Corpora) {
 }
 
 // Every comment text in walk order (before, on the same line, after; then the members), with
-// a mark for each placement when `placed` is set.
-void collectComments(const Json::Value& value, bool placed, std::string* out) {
+// a mark for each placement.
+void collectComments(const Json::Value& value, std::string* out) {
   for (Json::CommentPlacement where :
        {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
     *out += value.getComment(where);
-    if (placed) *out += "|";
+    *out += "|";
   }
-  for (const Json::Value& member : value) collectComments(member, placed, out);
+  for (const Json::Value& member : value) collectComments(member, out);
 }
 
 const char kCommented[] =
@@ -123,10 +105,47 @@ TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
     EXPECT_TRUE(again == original) << text;
     std::string expected;
     std::string actual;
-    collectComments(original, writer.keepsPlacements, &expected);
-    collectComments(again, writer.keepsPlacements, &actual);
+    collectComments(original, &expected);
+    collectComments(again, &actual);
     EXPECT_EQ(actual, expected) << text;
   }
+}
+
+// Comments before the closing bracket of an array are placed as before a closing brace: one on
+// the line of the last value is that value's same-line comment; one on a line of its own goes
+// to the next value read, or after the root. The default writer puts each where it reads back
+// to the same place.
+TEST(RoundTripTest, CommentsBeforeAClosingBracket) {
+  const char text[] =
+      "{\n"
+      "  \"list\" : [\n"
+      "    \"a\",\n"
+      "    // \"b\"\n"
+      "  ],\n"
+      "  \"same\" : [ 1, /* 2 */ ],\n"
+      "  \"empty\" : [ /* nothing */ ],\n"
+      "  \"x\" : [\n"
+      "    // nothing yet\n"
+      "  ]\n"
+      "}\n";
+  Json::Value original;
+  std::string errors;
+  ASSERT_TRUE(parse(text, &original, &errors)) << errors;
+  EXPECT_EQ(original["same"].getComment(Json::commentBefore), "// \"b\"");
+  EXPECT_EQ(original["same"][0].getComment(Json::commentAfterOnSameLine), "/* 2 */");
+  EXPECT_EQ(original["x"].getComment(Json::commentBefore), "/* nothing */");
+  EXPECT_EQ(original.getComment(Json::commentAfter), "// nothing yet");
+
+  const std::string written = Json::writeString(Json::StreamWriterBuilder(), original);
+  Json::Value again;
+  ASSERT_TRUE(parse(written, &again, &errors)) << errors << written;
+  EXPECT_TRUE(again == original) << written;
+  std::string expected;
+  std::string actual;
+  collectComments(original, &expected);
+  collectComments(again, &actual);
+  EXPECT_EQ(actual, expected) << written;
+  EXPECT_EQ(Json::writeString(Json::StreamWriterBuilder(), again), written);
 }
 
 }  // namespace

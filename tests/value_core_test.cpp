@@ -165,6 +165,58 @@ TEST(ValueCore, MoveConstructionLeavesABareNull) {
   EXPECT_EQ(source.getOffsetLimit(), 0);
 }
 
+// A target holding an array or object might hold the source too, so it releases its old
+// content and leaves the source a bare null; a target of any other kind exchanges.
+TEST(ValueCore, MoveAssignmentExchangesUnlessTheTargetIsAContainer) {
+  Value array(Json::arrayValue);
+  array.append("old");
+  Value object(Json::objectValue);
+  object["old"] = 1;
+  const struct {
+    const char* name;
+    Value target;
+    bool exchanges;
+  } cases[] = {
+      {"null", Value(), true},        {"number", Value(7), true},
+      {"string", Value("old"), true}, {"array", array, false},
+      {"object", object, false},      {"empty array", Value(Json::arrayValue), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value target = c.target;
+    target.setComment("// target", Json::commentBefore);
+    Value source("new");
+    source.setComment("// source", Json::commentBefore);
+    source.setOffsetStart(2);
+    target = std::move(source);
+    EXPECT_EQ(target, Value("new"));
+    EXPECT_EQ(target.getComment(Json::commentBefore), "// source");
+    EXPECT_EQ(target.getOffsetStart(), 2);
+    if (c.exchanges) {
+      EXPECT_EQ(source, c.target);
+      EXPECT_EQ(source.getComment(Json::commentBefore), "// target");
+    } else {
+      EXPECT_TRUE(source.isNull());
+      EXPECT_FALSE(source.hasComment(Json::commentBefore));
+    }
+    EXPECT_EQ(source.getOffsetStart(), 0);
+  }
+}
+
+// The usual unwrap: a member, at any depth, moved into its own container becomes all of it.
+TEST(ValueCore, MoveAssignmentFromOwnMember) {
+  Value response;
+  response["id"] = 3;
+  response["result"]["items"][1] = "x";
+  response["result"].setComment("// result", Json::commentBefore);
+  const Value result = response["result"];
+  response = std::move(response["result"]);
+  EXPECT_EQ(response, result);
+  EXPECT_EQ(response.getComment(Json::commentBefore), "// result");
+  response = std::move(response["items"][1]);
+  EXPECT_EQ(response, Value("x"));
+}
+
 TEST(ValueCore, SelfAssignmentKeepsTheValue) {
   Value value;
   value["a"] = "text";

@@ -13,6 +13,7 @@ namespace Json {
 
 namespace detail {
 struct LegacyState;
+struct SequenceState;
 }  // namespace detail
 
 /// One error of a parse as a record: the same error, position and message that the formatted
@@ -26,8 +27,8 @@ struct ReaderError {
   TextPosition start;
   /// The byte offset just past that token (the end of the document for "strictRoot").
   std::ptrdiff_t offsetLimit;
-  /// Whether the error names an exact byte (the string escape errors), shown as "See Line l,
-  /// Column c for detail.".
+  /// Whether the error names an exact byte (the string escape errors and those of
+  /// "strictRfc8259"), shown as "See Line l, Column c for detail.".
   bool hasDetail;
   /// That exact byte when `hasDetail`; otherwise offset -1, line and column 0.
   TextPosition detail;
@@ -71,7 +72,20 @@ class GROVE_API CharReader {
 /// The factory of configurable readers. Its settings are the members of `settings_`, by key:
 /// "collectComments", "allowComments", "allowTrailingCommas", "strictRoot",
 /// "allowDroppedNullPlaceholders", "allowNumericKeys", "allowSingleQuotes", "stackLimit",
-/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats" and "skipBom".
+/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats", "skipBom" and "strictRfc8259".
+///
+/// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
+/// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
+/// line of the error): a leading '+' ("Leading plus sign in number"), a '-' or nothing where
+/// the integer digits belong ("Missing integer digits in number"), a leading zero ("Leading
+/// zero in number"), a decimal point or exponent without digits ("Missing fraction digits in
+/// number", "Missing exponent digits in number"), a raw byte below 0x20 in a string ("Control
+/// character in string") and bytes in a string that are not well-formed UTF-8: stray
+/// continuation bytes, cut-short sequences, overlong forms, surrogates, code points above
+/// U+10FFFF ("Invalid UTF-8 in string"). Escapes stay as they are, so an escaped lone surrogate
+/// such as "\udc00" passes. A NUL byte then no longer ends the document, and when
+/// "allowComments" is off no comment is passed over anywhere. Relaxations switched on beside
+/// it (comments, single quotes, special floats ...) keep working.
 class GROVE_API CharReaderBuilder : public CharReader::Factory {
  public:
   /// The settings; a missing key reads as null (false, or 0 for "stackLimit").
@@ -86,7 +100,7 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
   CharReader* newCharReader() const override;
 
-  /// Whether every key of the settings is one of the twelve known ones. With `invalid` not
+  /// Whether every key of the settings is one of the thirteen known ones. With `invalid` not
   /// null, each unknown member is copied into `*invalid` under its name, and the result is
   /// whether `*invalid` is empty afterwards.
   bool validate(Value* invalid) const;
@@ -96,12 +110,19 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
 
   /// Writes the twelve defaults into `*settings`, leaving other members alone: comments
   /// allowed and collected, trailing commas allowed, a byte-order mark skipped, a nesting
-  /// limit of 1000, everything else off.
+  /// limit of 1000, everything else off. "strictRfc8259" is not written.
   static void setDefaults(Value* settings);
-  /// Writes the strict values of every key but "collectComments" into `*settings`: strict
-  /// root, extra text and duplicate keys rejected, a byte-order mark skipped, a nesting limit
-  /// of 1000, every relaxation off.
+  /// Writes the strict values of every key but "collectComments" and "strictRfc8259" into
+  /// `*settings`: strict root, extra text and duplicate keys rejected, a byte-order mark
+  /// skipped, a nesting limit of 1000, every relaxation off.
   static void strictMode(Value* settings);
+  /// Writes what `strictMode` writes, except that any root value is allowed ("strictRoot"
+  /// false), and sets "strictRfc8259": a reader that rejects every text RFC 8259 forbids, and
+  /// also repeated member names, which the RFC only advises against (set "rejectDupKeys" to
+  /// false afterwards to allow them). Within its limits it accepts every RFC 8259 text: a
+  /// nesting limit of 1000, and an escaped high surrogate needs a second `\u` escape after it,
+  /// as in every mode. Leaves other members alone; a null `*settings` becomes an object.
+  static void rfc8259Mode(Value* settings);
 };
 
 /// Reads the whole of `in` (its buffer up to the end, copied once) and parses it with a reader
@@ -113,6 +134,76 @@ GROVE_API bool parseFromStream(const CharReader::Factory& factory, std::istream&
 /// when the text was accepted. The reader's `ParseLimitError`s pass through.
 GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& factory,
                                                    std::istream& in, Value* root);
+
+/// Reads one document after another from one input, a byte range or a stream, with the
+/// settings of a `CharReaderBuilder`: concatenated documents (separated by whitespace where
+/// the syntax needs it) or JSON Lines (one document per line). Each `next` gives the next
+/// document's value, its errors and its position; offsets, lines and columns count from the
+/// start of the whole input (after a byte-order mark skipped under "skipBom"), so they stay
+/// right however the input was buffered. From a stream only a bounded buffer is held: it starts
+/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs. One
+/// thread uses a reader at a time. It can be moved but not copied; a moved-from reader may only
+/// be assigned to or destroyed.
+class GROVE_API DocumentReader {
+ public:
+  /// How the documents of the input are told apart.
+  enum class Format {
+    /// Values one after the other, as in `[1] {"a":2} 3 4`. Whitespace and comments (where
+    /// "allowComments" allows them) between documents are passed over; comments before a
+    /// document go to its value as `commentBefore` when collected; "failIfExtra" does not
+    /// apply, "strictRoot" applies to each document. After a syntax error, reading goes on
+    /// where the reader's recovery stopped (past the closing bracket it skipped to), so the
+    /// text it skipped is lost.
+    concatenated,
+    /// One document per line, lines ended by LF (a CR before it is whitespace). Each line is
+    /// read exactly as `CharReader::parse` reads a document of its own ("failIfExtra" and
+    /// "strictRoot" apply per line); lines of whitespace only are skipped. A document cannot
+    /// span lines, so an error is confined to its line and reading resumes at the next.
+    jsonLines
+  };
+
+  /// The stream buffer size a reader starts with.
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  /// Reads the bytes [begin, end), which the caller keeps alive and unchanged while reading.
+  /// Throws the `LogicError` of `CharReaderBuilder::newCharReader` for an invalid setting.
+  DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
+                 const char* end);
+  /// Reads what `in`'s buffer yields, `bufferSize` bytes at a time (at least 64); the caller
+  /// keeps `in` alive while reading. Stream buffer exceptions pass through. Throws as above.
+  DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
+                 std::size_t bufferSize = kDefaultBufferSize);
+  ~DocumentReader();
+  /// Takes over `other`'s input and position; `other` may then only be destroyed or assigned to.
+  DocumentReader(DocumentReader&& other) noexcept;
+  /// As the move constructor, releasing what this reader held.
+  DocumentReader& operator=(DocumentReader&& other) noexcept;
+  DocumentReader(const DocumentReader&) = delete;
+  DocumentReader& operator=(const DocumentReader&) = delete;
+
+  /// Reads the next document into `root`, which is first reset to null, and returns true; or
+  /// returns false, leaving `root` alone, when only whitespace (and comments, where allowed)
+  /// is left. A document with errors is still returned: `good()` and `errors()` tell, and
+  /// `root` holds what was read up to the error, as `CharReader::parse` leaves it. Throws
+  /// `ParseLimitError` for the nesting and member-name limits; after that, JSON Lines go on
+  /// with the next line, while concatenated documents end (`next` returns false).
+  bool next(Value& root);
+  /// Whether the last document was read without error. Before the first document, and after a
+  /// `next` that returned false or threw, there are no errors and the position is unknown
+  /// (offset -1, line and column 0).
+  bool good() const;
+  /// The errors of the last document, as `CharReader::parseStructured` gives them but counted
+  /// from the start of the input.
+  const std::vector<ReaderError>& errors() const;
+  /// Those errors as `CharReader::parse` formats them, with the lines of the whole input.
+  String formattedErrors() const;
+  /// Where the last document begins: the first byte of its first token. Its end is the
+  /// value's `getOffsetLimit()`.
+  const TextPosition& position() const;
+
+ private:
+  std::unique_ptr<detail::SequenceState> state_;
+};
 
 /// Parses the whole of `in` into `root` with the default settings. Throws `RuntimeError` whose
 /// message is the formatted error list when the text is not accepted.
@@ -128,8 +219,8 @@ class GROVE_API Features {
   /// Comments allowed, everything else off.
   Features();
 
-  /// Comments are passed over where a value is expected and after the root; when false they
-  /// are never collected.
+  /// Comments are passed over where a value is expected (also before the ']' that closes an
+  /// array) and after the root; when false they are never collected.
   bool allowComments_{true};
   /// The root must be an array or an object.
   bool strictRoot_{false};
@@ -146,8 +237,8 @@ class GROVE_API Features {
 /// only be assigned to or destroyed.
 class GROVE_API Reader {
  public:
-  using Char = char;
-  using Location = const Char*;
+  using Char = char;             ///< a byte of the text
+  using Location = const Char*;  ///< a position in the parsed text
 
   /// Token kinds in this reader's numbering.
   enum TokenType {
@@ -169,31 +260,35 @@ class GROVE_API Reader {
 
   /// A token: its kind and the bytes [start, end) it spans.
   struct Token {
-    TokenType type;
-    Location start;
-    Location end;
+    TokenType type;  ///< the kind
+    Location start;  ///< the first byte
+    Location end;    ///< the position past the last byte
   };
 
   /// One recorded error: the token, the message and an optional exact position.
   struct ErrorInfo {
-    Token token;
-    String message;
-    Location extra;
+    Token token;     ///< where the error is
+    String message;  ///< what is wrong
+    Location extra;  ///< a second position for a "See" line, or null
   };
 
   /// An error as byte offsets from the start of the parsed text.
   struct StructuredError {
-    ptrdiff_t offsetStart;
-    ptrdiff_t offsetLimit;
-    String message;
+    ptrdiff_t offsetStart;  ///< the offset of the first byte
+    ptrdiff_t offsetLimit;  ///< the offset past the last byte
+    String message;         ///< what is wrong
   };
 
   /// A reader with the default `Features`.
   Reader();
+  /// A reader with the given switches.
   explicit Reader(const Features& features);
   ~Reader();
+  ///@{
+  /// Takes over the state of `other`, its errors and document included; never throws.
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;
+  ///@}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 

@@ -7,14 +7,21 @@
 #include <exception>
 #include <string>
 
+/// \file
+/// The version macros and the export macro; the shared types of the namespace Json.
+
+///@{
+/// The version of these headers: major, minor and patch numbers, and the three as text.
 #define GROVE_VERSION_MAJOR 0
-#define GROVE_VERSION_MINOR 1
+#define GROVE_VERSION_MINOR 2
 #define GROVE_VERSION_PATCH 0
-#define GROVE_VERSION_STRING "0.1.0"
+#define GROVE_VERSION_STRING "0.2.0"
+///@}
 
 /// Marks a declaration as part of the exported interface of libgrove.so; everything else is hidden.
 #define GROVE_API __attribute__((visibility("default")))
 
+/// Everything grove declares: values, readers, writers and their errors.
 namespace Json {
 
 using Int = int;                  ///< signed 32-bit integer
@@ -93,7 +100,21 @@ enum class ReaderErrorCode : int {
   /// An error a caller added with `Reader::pushError`; the message is the caller's text.
   custom = 18,
   /// A failure of a `CharReader` that reports errors only as text; the message is that text.
-  unstructured = 19
+  unstructured = 19,
+  /// "Leading plus sign in number" ("strictRfc8259", as the next six)
+  leadingPlusSign = 20,
+  /// "Missing integer digits in number"
+  missingIntegerDigits = 21,
+  /// "Leading zero in number"
+  leadingZero = 22,
+  /// "Missing fraction digits in number"
+  missingFractionDigits = 23,
+  /// "Missing exponent digits in number"
+  missingExponentDigits = 24,
+  /// "Control character in string"
+  controlCharacter = 25,
+  /// "Invalid UTF-8 in string"
+  invalidUtf8 = 26
 };
 
 /// A place in parsed text, as the reader's error reports give it.
@@ -109,11 +130,14 @@ struct TextPosition {
 /// Base of every exception the library throws; `what()` is the exact message.
 class GROVE_API Exception : public std::exception {
  public:
+  /// An exception whose message is `msg`.
   explicit Exception(String msg);
   ~Exception() noexcept override;
+  /// The message, exactly as given.
   const char* what() const noexcept override;
 
  protected:
+  /// The message.
   String msg_;
 };
 
@@ -121,6 +145,7 @@ class GROVE_API Exception : public std::exception {
 /// string copy, reader limits, invalid writer settings, a failed stream input.
 class GROVE_API RuntimeError : public Exception {
  public:
+  /// A runtime error whose message is `msg`.
   explicit RuntimeError(const String& msg);
 };
 
@@ -130,6 +155,7 @@ class GROVE_API RuntimeError : public Exception {
 /// happened: the start of the value that would nest too deep, or of the member name.
 class GROVE_API ParseLimitError : public RuntimeError {
  public:
+  /// The error `msg` of kind `code`, passed at `position`.
   ParseLimitError(const String& msg, ReaderErrorCode code, const TextPosition& position);
   ~ParseLimitError() noexcept override;
   /// `ReaderErrorCode::stackLimitExceeded` or `ReaderErrorCode::keyTooLong`.
@@ -145,6 +171,7 @@ class GROVE_API ParseLimitError : public RuntimeError {
 /// A broken precondition of a value operation, or a failed internal consistency check.
 class GROVE_API LogicError : public Exception {
  public:
+  /// A logic error whose message is `msg`.
   explicit LogicError(const String& msg);
 };
 

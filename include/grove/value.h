@@ -2,6 +2,7 @@
 #ifndef GROVE_VALUE_H
 #define GROVE_VALUE_H
 
+#include <grove/detail/member_map.h>
 #include <grove/types.h>
 
 #include <cstddef>
@@ -18,45 +19,17 @@ namespace Json {
 /// made from it. Values and keys made from a `StaticString` borrow the text: nothing is copied.
 class GROVE_API StaticString {
  public:
+  /// Wraps `czstring`; nothing is copied.
   explicit StaticString(const char* czstring) : c_str_(czstring) {}
+  ///@{
+  /// The wrapped text.
   operator const char*() const { return c_str_; }
   const char* c_str() const { return c_str_; }
+  ///@}
 
  private:
   const char* c_str_;
 };
-
-namespace detail {
-
-/// Storage for one member map node of `size` bytes, from a pool of blocks shared by all
-/// threads. Throws std::bad_alloc when there is no memory.
-GROVE_API void* allocateMapNode(std::size_t size);
-/// Gives back storage from `allocateMapNode`; any thread may give back any block.
-GROVE_API void deallocateMapNode(void* node, std::size_t size) noexcept;
-
-/// The allocator of member maps. It holds no state and all of them compare equal, so any map
-/// can take over, copy or release the nodes of any other, in any thread.
-template <typename T>
-struct MemberAllocator {
-  using value_type = T;
-  MemberAllocator() = default;
-  template <typename U>
-  MemberAllocator(const MemberAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(allocateMapNode(count * sizeof(T))); }
-  void deallocate(T* node, std::size_t count) noexcept {
-    deallocateMapNode(node, count * sizeof(T));
-  }
-};
-template <typename T, typename U>
-bool operator==(const MemberAllocator<T>&, const MemberAllocator<U>&) {
-  return true;
-}
-template <typename T, typename U>
-bool operator!=(const MemberAllocator<T>&, const MemberAllocator<U>&) {
-  return false;
-}
-
-}  // namespace detail
 
 class ValueIteratorBase;
 class ValueIterator;
@@ -88,6 +61,7 @@ class GROVE_API Value {
       ownText = 1,           ///< owns a private copy and frees it
       ownTextWhenCopied = 2  ///< points at the caller's text; a copy of the key owns a copy
     };
+    /// An index key.
     CZString(ArrayIndex index);
     /// A text key over `length` bytes at `str`; copies nothing, whatever the policy.
     CZString(const char* str, unsigned length, DuplicationPolicy allocate);
@@ -95,33 +69,29 @@ class GROVE_API Value {
     /// Throws `RuntimeError` "in Json::Value::duplicateStringValue(): Failed to allocate string
     /// value buffer" when the copy cannot be allocated.
     CZString(const CZString& other);
+    /// Takes over `other`'s key and text; never throws.
     CZString(CZString&& other) noexcept;
     ~CZString();
     /// Assignment keeps ownership sound by the copy rules above.
     CZString& operator=(const CZString& other);
+    /// Takes over `other`'s key and text; never throws.
     CZString& operator=(CZString&& other) noexcept;
 
     /// Index keys compare by index, text keys bytewise (shorter first on a common prefix).
     /// Throws `LogicError` "assert json failed" for a text key compared with an index key.
-    bool operator<(const CZString& other) const {
-      if (cstr_ == nullptr) return word() < other.word();
-      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-      const unsigned thisLength = textLength();
-      const unsigned otherLength = other.textLength();
-      const int order =
-          compareText(cstr_, other.cstr_, thisLength < otherLength ? thisLength : otherLength);
-      return order != 0 ? order < 0 : thisLength < otherLength;
-    }
-    bool operator==(const CZString& other) const {
-      if (cstr_ == nullptr) return word() == other.word();
-      if (textLength() != other.textLength()) return false;
-      if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-      return compareText(cstr_, other.cstr_, textLength()) == 0;
-    }
+    bool operator<(const CZString& other) const;
+    /// Index keys are equal by index, text keys by their bytes. A text key compared with an
+    /// index key is unequal or throws `LogicError` "assert json failed".
+    bool operator==(const CZString& other) const;
+    /// The index of an index key.
     ArrayIndex index() const;
+    /// The first byte of a text key (not NUL-terminated), or null for an index key.
     const char* data() const;
+    /// The byte count of a text key.
     unsigned length() const;
+    /// Whether a text key borrows its text (`borrowText`).
     bool isStaticString() const;
+    /// Exchanges two keys; never throws.
     void swap(CZString& other) noexcept;
 
    private:
@@ -147,52 +117,15 @@ class GROVE_API Value {
       std::memcpy(&storage, &index_, sizeof storage);
       return storage.length_;
     }
-    // memcmp's order over `count` bytes: keys are short, and this keeps every lookup's
-    // comparisons free of calls. Where the machine allows, words of eight or four bytes are
-    // compared, the last one overlapping the bytes before it (found equal already), each read
-    // in the byte order in which its first byte weighs most.
-    static int compareText(const char* left, const char* right, unsigned count) {
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      if (count >= 8) {
-        for (unsigned at = 0; count - at > 8; at += 8) {
-          if (const int order = compareWords<std::uint64_t>(left + at, right + at)) return order;
-        }
-        return compareWords<std::uint64_t>(left + count - 8, right + count - 8);
-      }
-      if (count >= 4) {
-        if (const int order = compareWords<std::uint32_t>(left, right)) return order;
-        return compareWords<std::uint32_t>(left + count - 4, right + count - 4);
-      }
-#endif
-      for (unsigned at = 0; at != count; ++at) {
-        const unsigned char a = static_cast<unsigned char>(left[at]);
-        const unsigned char b = static_cast<unsigned char>(right[at]);
-        if (a != b) return a < b ? -1 : 1;
-      }
-      return 0;
-    }
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    template <typename Word>
-    static int compareWords(const char* left, const char* right) {
-      Word a;
-      Word b;
-      std::memcpy(&a, left, sizeof a);
-      std::memcpy(&b, right, sizeof b);
-      if (a == b) return 0;
-      return byteSwapped(a) < byteSwapped(b) ? -1 : 1;
-    }
-    static std::uint64_t byteSwapped(std::uint64_t word) { return __builtin_bswap64(word); }
-    static std::uint32_t byteSwapped(std::uint32_t word) { return __builtin_bswap32(word); }
-#endif
   };
 
   /// The ordered map shared by arrays (index keys) and objects (text keys).
   using ObjectValues = std::map<CZString, Value, std::less<CZString>,
                                 detail::MemberAllocator<std::pair<const CZString, Value>>>;
-  using MemberMap = ObjectValues;
-  using Members = std::vector<String>;
-  using iterator = ValueIterator;
-  using const_iterator = ValueConstIterator;
+  using MemberMap = ObjectValues;             ///< the same map as `ObjectValues`
+  using Members = std::vector<String>;        ///< member names, as `getMemberNames` returns them
+  using iterator = ValueIterator;             ///< writable iterator over the members
+  using const_iterator = ValueConstIterator;  ///< read-only iterator over the members
 
   /// Up to three comment texts of a value, one per `CommentPlacement`.
   class GROVE_API Comments {
@@ -200,9 +133,14 @@ class GROVE_API Value {
 
    public:
     Comments() = default;
+    /// Copies every comment of `that`. Throws `std::bad_alloc` when there is no memory.
     Comments(const Comments& that);
+    /// Takes over the comments of `that`, which is left without any; never throws.
     Comments(Comments&& that) noexcept;
+    /// Replaces the comments by copies of those of `that`. Throws `std::bad_alloc`, changing
+    /// nothing, when there is no memory.
     Comments& operator=(const Comments& that);
+    /// Takes over the comments of `that`, which is left without any; never throws.
     Comments& operator=(Comments&& that) noexcept;
     ~Comments();
     /// Whether a non-empty comment is stored at `slot` (0 to 2).
@@ -218,10 +156,14 @@ class GROVE_API Value {
 
   /// The shared null value; read-only lookups return it for an absent member.
   static const Value& nullSingleton();
+  ///@{
   /// Both bound to `nullSingleton()`.
   static const Value& null;
   static const Value& nullRef;
+  ///@}
 
+  ///@{
+  /// The limits of the integer types.
   static constexpr LargestInt minLargestInt = LargestInt(~(LargestUInt(-1) / 2));
   static constexpr LargestInt maxLargestInt = LargestInt(LargestUInt(-1) / 2);
   static constexpr LargestUInt maxLargestUInt = LargestUInt(-1);
@@ -231,17 +173,21 @@ class GROVE_API Value {
   static constexpr Int64 minInt64 = Int64(~(UInt64(-1) / 2));
   static constexpr Int64 maxInt64 = Int64(UInt64(-1) / 2);
   static constexpr UInt64 maxUInt64 = UInt64(-1);
+  ///@}
 
   // ---- construction, copy, move (the value core) ----
 
   /// A value of the given kind holding its zero: 0, 0.0, false, the empty text (borrowed, no
   /// allocation), or an empty array or object.
   Value(ValueType type = nullValue);
+  ///@{
+  /// A number value holding `value`.
   Value(Int value);
   Value(UInt value);
   Value(Int64 value);
   Value(UInt64 value);
   Value(double value);
+  ///@}
   /// An owned copy of the bytes before the first NUL. Throws `LogicError` "Null Value Passed to
   /// Value Constructor" for a null pointer.
   Value(const char* value);
@@ -254,6 +200,7 @@ class GROVE_API Value {
   Value(const StaticString& value);
   /// An owned copy of all of the string's bytes.
   Value(const String& value);
+  /// A boolean value.
   Value(bool value);
   Value(std::nullptr_t) = delete;
   /// Deep copy of payload, comments and offsets.
@@ -264,12 +211,20 @@ class GROVE_API Value {
 
   /// Builds a full copy first, then swaps it in: on an exception this value is unchanged.
   Value& operator=(const Value& other);
-  /// Exchanges content with `other`, which then holds this value's previous content.
+  /// Takes over `other`'s payload, kind, comments and offsets. When this value holds an array
+  /// or object, that previous content is released and `other` is left a null value without
+  /// comments, offsets 0, so `other` may be one of its members at any depth (as in
+  /// `response = std::move(response["result"])`); otherwise the two are exchanged and `other`
+  /// holds this value's previous content. Precondition: `other` does not hold this value at any
+  /// depth (the tree would then contain itself and never be freed); this is not checked.
   Value& operator=(Value&& other) noexcept;
 
-  /// Exchanges payload, kind, comments and offsets. Never throws.
+  /// Exchanges payload, kind, comments and offsets. Never throws. Precondition: neither value
+  /// holds the other at any depth (the tree would then contain itself and never be freed); this
+  /// is not checked, so that the exchange stays free.
   void swap(Value& other) noexcept;
-  /// Exchanges payload and kind only; each value keeps its comments and offsets.
+  /// Exchanges payload and kind only; each value keeps its comments and offsets. Same
+  /// precondition as `swap`.
   void swapPayload(Value& other) noexcept {
     const ValueHolder payload = value_;
     value_ = other.value_;
@@ -283,16 +238,22 @@ class GROVE_API Value {
   /// Deep copy of kind and payload only; comments and offsets stay.
   void copyPayload(const Value& other);
 
+  /// The kind of this value.
   ValueType type() const { return static_cast<ValueType>(bits_.value_type_); }
 
   // ---- ordering and equality (comments and offsets never take part) ----
 
+  ///@{
+  /// Values of different kinds order by kind (`ValueType`); numbers of one kind by value,
+  /// strings bytewise (shorter first on a common prefix), arrays and objects by the count of
+  /// members present, then pair by pair, key before value.
   bool operator<(const Value& other) const;
   bool operator<=(const Value& other) const;
   bool operator>=(const Value& other) const;
   bool operator>(const Value& other) const;
   bool operator==(const Value& other) const;
   bool operator!=(const Value& other) const;
+  ///@}
   /// -1, 0 or 1 by the order of `operator<`.
   int compare(const Value& other) const;
 
@@ -307,6 +268,7 @@ class GROVE_API Value {
   /// For a string value, stores its first byte and the address past its last and returns
   /// true; otherwise returns false and writes nothing.
   bool getString(const char** begin, const char** end) const;
+  ///@{
   /// Numeric conversions: null gives 0, booleans 1 or 0, numbers when in range (doubles are
   /// truncated toward zero). Out of range throws `LogicError` "LargestInt out of Int range",
   /// "double out of UInt range" and so on; strings, arrays and objects throw "Value is not
@@ -319,22 +281,37 @@ class GROVE_API Value {
   LargestUInt asLargestUInt() const;
   float asFloat() const;
   double asDouble() const;
+  ///@}
   /// Numbers are true when non-zero (NaN is false). Throws `LogicError` "Value is not
   /// convertible to bool." for strings, arrays and objects.
   bool asBool() const;
 
+  ///@{
+  /// Whether the value is of that kind.
   bool isNull() const { return type() == nullValue; }
   bool isBool() const { return type() == boolValue; }
+  ///@}
+  ///@{
+  /// Whether the value is a number (of any of the three kinds) holding an integer in the range
+  /// of that type.
   bool isInt() const;
   bool isInt64() const;
   bool isUInt() const;
   bool isUInt64() const;
+  ///@}
+  /// Whether the value is an integer number, or a double holding an integer in [-2^63, 2^64).
   bool isIntegral() const;
+  ///@{
+  /// Whether the value is a number of any kind.
   bool isDouble() const;
   bool isNumeric() const;
+  ///@}
+  ///@{
+  /// Whether the value is of that kind.
   bool isString() const { return type() == stringValue; }
   bool isArray() const { return type() == arrayValue; }
   bool isObject() const { return type() == objectValue; }
+  ///@}
 
   /// Whether the `as` conversion to `other`'s kind would succeed.
   bool isConvertibleTo(ValueType other) const;
@@ -376,15 +353,23 @@ class GROVE_API Value {
   bool isValidIndex(ArrayIndex index) const;
 
   /// Adds a copy of `value` at index `size()`. Null becomes an array. Throws `LogicError`
-  /// "in Json::Value::append: requires arrayValue" for other kinds.
+  /// "in Json::Value::append: requires arrayValue" for other kinds, and "in
+  /// Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()` is
+  /// 4294967295; nothing changes then.
   Value& append(const Value& value);
-  /// Moves `value` in at index `size()`; `value` is left null.
+  /// Moves `value` in at index `size()`; `value` is left null. Precondition: `value` is not this
+  /// value and does not hold it at any depth (the copying form has no such limit).
   Value& append(Value&& value);
 
+  ///@{
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
-  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue".
+  /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
+  /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
+  /// is 4294967295; nothing changes then. References to elements denote, afterwards, whatever
+  /// sits at their index. The moving form has the precondition of the moving `append`.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
+  ///@}
 
   /// The member named by the bytes before the first NUL, created as null when absent; a created
   /// key owns a copy. Null becomes an object. Throws `LogicError` "in
@@ -393,17 +378,21 @@ class GROVE_API Value {
   /// The member or the shared null value. Throws `LogicError` "in Json::Value::find(begin,
   /// end): requires objectValue or nullValue" unless null or object.
   const Value& operator[](const char* key) const;
+  ///@{
   /// As the `const char*` forms, with all of the string's bytes as key.
   Value& operator[](const String& key);
   const Value& operator[](const String& key) const;
+  ///@}
   /// The member named by the static text; a created key borrows the text. Throws `LogicError`
   /// "in Json::Value::resolveReference(): requires objectValue" unless null or object.
   Value& operator[](const StaticString& key);
 
+  ///@{
   /// Copies of the member, or of `defaultValue` when absent (same errors as `find`).
   Value get(const char* key, const Value& defaultValue) const;
   Value get(const char* begin, const char* end, const Value& defaultValue) const;
   Value get(const String& key, const Value& defaultValue) const;
+  ///@}
 
   /// The member named by [begin, end), or null when absent or when this value is null.
   /// Throws `LogicError` "in Json::Value::find(begin, end): requires objectValue or nullValue".
@@ -417,18 +406,35 @@ class GROVE_API Value {
   void removeMember(const char* key);
   /// As above; only the bytes before the string's first NUL name the member.
   void removeMember(const String& key);
-  /// Moves the member into `*removed` (when not null) and erases it. False, without error,
-  /// when this is not an object or the member is absent.
+  ///@{
+  /// Erases the member and, when `removed` is not null, then moves it into `*removed`. False,
+  /// without error, when this is not an object or the member is absent. `removed` may be this
+  /// object, an ancestor, another member or a value inside one. It must not be the removed
+  /// member or lie inside it: that throws `LogicError` "in Json::Value::removeMember(): the
+  /// result cannot be the removed member or lie inside it" and changes nothing. The member's
+  /// subtree is searched for `removed` only when `removed` is given.
   bool removeMember(const char* key, Value* removed);
   bool removeMember(const String& key, Value* removed);
   bool removeMember(const char* begin, const char* end, Value* removed);
-  /// Copies the element into `*removed` (when not null), shifts later elements down and
-  /// shrinks the array by one. False when this is not an array or the element is absent.
+  ///@}
+  /// Takes the element out, moves every later element down one index and then, when `removed`
+  /// is not null, moves the element into `*removed`. False when this is not an array or the
+  /// element is absent. Later elements move with their nodes, so pointers and references to
+  /// them, or into them, follow them; every index from `index` to the new last one is present
+  /// afterwards, each absent index above a position leaving a plain null there. `removed` may
+  /// be this array, an ancestor, another element or a value inside one. It must not be the
+  /// removed element or lie inside it: that throws `LogicError` "in
+  /// Json::Value::removeIndex(): the result cannot be the removed element or lie inside it" and
+  /// changes nothing. The element's subtree is searched for `removed` only when `removed` is
+  /// given. Running out of memory for the nulls throws `std::bad_alloc` before anything changes.
   bool removeIndex(ArrayIndex index, Value* removed);
 
+  ///@{
+  /// Whether the member is present (same errors as `find`).
   bool isMember(const char* key) const;
   bool isMember(const String& key) const;
   bool isMember(const char* begin, const char* end) const;
+  ///@}
 
   /// Member names in key order, all bytes of each. Throws `LogicError` "in
   /// Json::Value::getMemberNames(), value must be objectValue" unless null or object.
@@ -440,25 +446,34 @@ class GROVE_API Value {
   /// failed" for an empty comment, and "in Json::Value::setComment(): Comments must start
   /// with /" when the first byte is neither NUL nor '/'. A placement above 2 is ignored.
   void setComment(String comment, CommentPlacement placement);
+  /// Whether a comment is stored at `placement`.
   bool hasComment(CommentPlacement placement) const;
+  /// A copy of the comment at `placement`, or the empty string.
   String getComment(CommentPlacement placement) const;
 
   /// The default styled text of this value followed by a line feed (and preceded by one when
   /// it has a comment before it).
   String toStyledString() const;
 
+  ///@{
+  /// The first member and the position past the last, in key order; for other kinds than
+  /// arrays and objects, two equal iterators without a position.
   const_iterator begin() const;
   const_iterator end() const;
   iterator begin();
   iterator end();
+  ///@}
 
+  ///@{
   /// Byte offsets of the value's text in the parsed document (0 when not set).
   void setOffsetStart(ptrdiff_t start) { start_ = start; }
   void setOffsetLimit(ptrdiff_t limit) { limit_ = limit; }
   ptrdiff_t getOffsetStart() const { return start_; }
   ptrdiff_t getOffsetLimit() const { return limit_; }
+  ///@}
 
   // ---- internal steps, exported for the readers ----
+  /// \cond internal
 
   /// The member named by [key, end), created when absent (its key owns a copy).
   Value& resolveReference(const char* key, const char* end);
@@ -469,6 +484,7 @@ class GROVE_API Value {
   void dupPayload(const Value& other);
   void releasePayload();
   void dupMeta(const Value& other);
+  /// \endcond
 
  private:
   union ValueHolder {
@@ -509,6 +525,7 @@ class GROVE_API PathArgument {
  public:
   friend class Path;
 
+  /// What a step is: none, an index or a key.
   enum Kind { argNone = 0, argIndex, argKey };
 
   /// No step.
@@ -532,6 +549,9 @@ class GROVE_API PathArgument {
 /// passed over, so it never belongs to a name.
 class GROVE_API Path {
  public:
+  /// Compiles `path`; its placeholders take `a1` to `a5` in order. A placeholder whose next
+  /// argument is missing or of the other kind is passed over, leaving that argument for a
+  /// later placeholder.
   Path(const String& path, const PathArgument& a1 = PathArgument(),
        const PathArgument& a2 = PathArgument(), const PathArgument& a3 = PathArgument(),
        const PathArgument& a4 = PathArgument(), const PathArgument& a5 = PathArgument());
@@ -574,6 +594,7 @@ class GROVE_API Pointer {
   /// is "null", "a boolean", "a number" or "a string"), and "... step N ("TOKEN"): not an
   /// array index" when an array is stepped into by anything else than an index or "-".
   const Value* find(const Value& root) const;
+  /// As above, for a tree the caller may change through the result.
   Value* find(Value& root) const;
   /// The value the pointer names, created with every container and member on the way: a null
   /// value becomes an array when the step into it is an index or "-", an object otherwise, and
@@ -603,12 +624,18 @@ class GROVE_API Pointer {
 /// Common base of the value iterators: a position in a member map.
 class GROVE_API ValueIteratorBase {
  public:
-  using iterator_category = std::bidirectional_iterator_tag;
-  using difference_type = int;
-  using SelfType = ValueIteratorBase;
+  using iterator_category = std::bidirectional_iterator_tag;  ///< bidirectional
+  using difference_type = int;         ///< the distance between two positions
+  using SelfType = ValueIteratorBase;  ///< this class
 
+  ///@{
+  /// Whether both are at the same position; an iterator without a position equals only
+  /// another one without.
   bool operator==(const SelfType& other) const { return isEqual(other); }
   bool operator!=(const SelfType& other) const { return !isEqual(other); }
+  ///@}
+  /// The number of steps from `other` forward to this position, which must follow it in the
+  /// same container (counted one by one).
   difference_type operator-(const SelfType& other) const { return other.computeDistance(*this); }
 
   /// The member's key: an unsigned index, or a string (borrowing a static key's text).
@@ -624,6 +651,7 @@ class GROVE_API ValueIteratorBase {
   const char* memberName(const char** end) const;
 
  protected:
+  /// \cond internal
   ValueIteratorBase();
   explicit ValueIteratorBase(const Value::ObjectValues::iterator& current);
 
@@ -634,6 +662,7 @@ class GROVE_API ValueIteratorBase {
   difference_type computeDistance(const SelfType& other) const;
   bool isEqual(const SelfType& other) const;
   void copy(const SelfType& other);
+  /// \endcond
 
  private:
   Value::ObjectValues::iterator current_;
@@ -645,16 +674,22 @@ class GROVE_API ValueConstIterator : public ValueIteratorBase {
   friend class Value;
 
  public:
-  using value_type = Value;
-  using reference = const Value&;
-  using pointer = const Value*;
-  using SelfType = ValueConstIterator;
+  using value_type = Value;             ///< the members are values
+  using reference = const Value&;       ///< what `operator*` gives
+  using pointer = const Value*;         ///< what `operator->` gives
+  using SelfType = ValueConstIterator;  ///< this class
 
+  /// An iterator without a position.
   ValueConstIterator();
+  /// A read-only iterator at the position of `other`.
   ValueConstIterator(const ValueIterator& other);
 
+  /// Moves to the position of `other`.
   SelfType& operator=(const ValueIteratorBase& other);
 
+  ///@{
+  /// Steps to the next or the previous member, in key order; the postfix forms return the
+  /// position before the step. Only an iterator with a position inside its range may step.
   SelfType operator++(int) {
     SelfType temp(*this);
     ++*this;
@@ -673,8 +708,12 @@ class GROVE_API ValueConstIterator : public ValueIteratorBase {
     increment();
     return *this;
   }
+  ///@}
+  ///@{
+  /// The member at this position.
   reference operator*() const { return deref(); }
   pointer operator->() const { return &deref(); }
+  ///@}
 
  private:
   explicit ValueConstIterator(const Value::ObjectValues::iterator& current);
@@ -685,18 +724,24 @@ class GROVE_API ValueIterator : public ValueIteratorBase {
   friend class Value;
 
  public:
-  using value_type = Value;
-  using reference = Value&;
-  using pointer = Value*;
-  using SelfType = ValueIterator;
+  using value_type = Value;        ///< the members are values
+  using reference = Value&;        ///< what `operator*` gives
+  using pointer = Value*;          ///< what `operator->` gives
+  using SelfType = ValueIterator;  ///< this class
 
+  /// An iterator without a position.
   ValueIterator();
   /// Always throws `RuntimeError` "ConstIterator to Iterator should never be allowed.".
   explicit ValueIterator(const ValueConstIterator& other);
+  /// An iterator at the position of `other`.
   ValueIterator(const ValueIterator& other);
 
+  /// Moves to the position of `other`.
   SelfType& operator=(const SelfType& other);
 
+  ///@{
+  /// Steps to the next or the previous member, in key order; the postfix forms return the
+  /// position before the step. Only an iterator with a position inside its range may step.
   SelfType operator++(int) {
     SelfType temp(*this);
     ++*this;
@@ -715,8 +760,12 @@ class GROVE_API ValueIterator : public ValueIteratorBase {
     increment();
     return *this;
   }
+  ///@}
+  ///@{
+  /// The member at this position.
   reference operator*() const { return const_cast<Value&>(deref()); }
   pointer operator->() const { return &const_cast<Value&>(deref()); }
+  ///@}
 
  private:
   explicit ValueIterator(const Value::ObjectValues::iterator& current);

@@ -13,11 +13,13 @@
 
 namespace Json {
 
+///@{
 /// Decimal text of an integer; never a '+' and never a leading zero.
 GROVE_API String valueToString(Int value);
 GROVE_API String valueToString(UInt value);
 GROVE_API String valueToString(LargestInt value);
 GROVE_API String valueToString(LargestUInt value);
+///@}
 /// Text of a double: "%.*g" (`significantDigits`) or "%.*f" (`decimalPlaces`, trailing zeros
 /// trimmed), or with `shortestDigits` the fewest digits that read back as the same double, in the
 /// fixed or the exponent form, whichever is shorter (fixed on a tie; as std::to_chars writes
@@ -29,11 +31,13 @@ GROVE_API String valueToString(double value, unsigned int precision = 17,
 /// "true" or "false".
 GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
-/// are decoded as UTF-8 and written as \u escapes.
+/// are decoded as UTF-8 and written as `\u` escapes. A malformed sequence becomes `\ufffd`; a
+/// byte that does not continue a sequence ends it and is then written as what it is.
 GROVE_API String valueToQuotedString(const char* value);
 
 /// Comment policy of the configurable writer.
 struct CommentStyle {
+  /// The policies.
   enum Enum {
     None = 0,  ///< comments are not written; arrays follow the one-line rule
     Some,      ///< comments are written; arrays follow the one-line rule
@@ -72,7 +76,8 @@ class GROVE_API StreamWriter {
 GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
 
 /// The configurable writer factory. Settings, by key, with their defaults:
-/// "indentation" "\t" (empty: one line, and the colon loses its spaces), "commentStyle" "All"
+/// "indentation" "\t" (empty: one line, and the colon loses its spaces; yet a line comment ends
+/// its line, and a comment never follows other text on its line), "commentStyle" "All"
 /// ("All" or "None"), "enableYAMLCompatibility" false (colon ": "), "dropNullPlaceholders"
 /// false (null written as nothing), "useSpecialFloats" false ("NaN", "Infinity",
 /// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17

@@ -1,5 +1,5 @@
-// Runs of digits and of whitespace, and the next quote or backslash, found several bytes at a
-// time where the machine allows.
+// Runs of digits, of whitespace and of plain text, and the next quote or backslash, found several
+// bytes at a time where the machine allows.
 #ifndef GROVE_SRC_READER_BYTE_RUNS_H
 #define GROVE_SRC_READER_BYTE_RUNS_H
 
@@ -94,6 +94,26 @@ inline const char* findEither(const char* current, const char* end, char first, 
   }
 #endif
   while (current != end && *current != first && *current != second) ++current;
+  return current;
+}
+
+inline bool isPlainText(char c) { return static_cast<unsigned char>(c) - 0x20u < 0x60u; }
+
+/// The end of the run of bytes 0x20 to 0x7F starting at `current`: ASCII text without control
+/// bytes.
+inline const char* skipPlainText(const char* current, const char* end) {
+#if defined(__SSE2__)
+  // As signed bytes, exactly those above 0x1F: the bytes of 0x80 and above are negative.
+  const __m128i belowText = _mm_set1_epi8(0x1F);
+  while (end - current >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const unsigned others =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, belowText))) & 0xFFFFu;
+    if (others != 0) return current + __builtin_ctz(others);
+    current += 16;
+  }
+#endif
+  while (current != end && isPlainText(*current)) ++current;
   return current;
 }
 

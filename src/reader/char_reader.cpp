@@ -33,17 +33,19 @@ class OurCharReader final : public CharReader {
     return ok;
   }
 
+  ReaderSettings settings() const { return ReaderSettings{reader_.features(), collectComments_}; }
+
  private:
   const bool collectComments_;
   ReaderEngine reader_;
 };
 
-// The twelve settings with the values `setDefaults` and `strictMode` write.
+// The known settings with the values `setDefaults` and `strictMode` write.
 struct KnownSetting {
   const char* name;
-  bool isLimit;  // an integer rather than a flag
-  int defaultValue;
-  int strictValue;  // kUnchanged: `strictMode` leaves the key alone
+  bool isLimit;      // an integer rather than a flag
+  int defaultValue;  // kUnchanged: not written, so that the key reads as false
+  int strictValue;   // kUnchanged: `strictMode` leaves the key alone
 };
 
 constexpr int kUnchanged = -1;
@@ -61,6 +63,7 @@ constexpr KnownSetting kKnownSettings[] = {
     {"rejectDupKeys", false, 0, 1},
     {"allowSpecialFloats", false, 0, 0},
     {"skipBom", false, 1, 1},
+    {"strictRfc8259", false, kUnchanged, kUnchanged},
 };
 
 void writeSettings(Value& settings, int KnownSetting::*column) {
@@ -81,6 +84,13 @@ const std::set<String>& validKeys() {
 }
 
 }  // namespace
+
+// The builder's own `newCharReader` decodes the settings, whatever a derived builder does.
+ReaderSettings readerSettings(const CharReaderBuilder& builder) {
+  const std::unique_ptr<CharReader> reader(builder.CharReaderBuilder::newCharReader());
+  return static_cast<const OurCharReader&>(*reader).settings();
+}
+
 }  // namespace detail
 
 CharReader::~CharReader() = default;
@@ -121,6 +131,7 @@ CharReader* CharReaderBuilder::newCharReader() const {
   features.rejectDupKeys_ = settings["rejectDupKeys"].asBool();
   features.allowSpecialFloats_ = settings["allowSpecialFloats"].asBool();
   features.skipBom_ = settings["skipBom"].asBool();
+  features.strictRfc8259_ = settings["strictRfc8259"].asBool();
   return new detail::OurCharReader(collectComments, features);
 }
 
@@ -136,6 +147,12 @@ void CharReaderBuilder::setDefaults(Value* settings) {
 
 void CharReaderBuilder::strictMode(Value* settings) {
   detail::writeSettings(*settings, &detail::KnownSetting::strictValue);
+}
+
+void CharReaderBuilder::rfc8259Mode(Value* settings) {
+  strictMode(settings);
+  (*settings)["strictRoot"] = false;
+  (*settings)["strictRfc8259"] = true;
 }
 
 bool parseFromStream(const CharReader::Factory& factory, std::istream& in, Value* root,

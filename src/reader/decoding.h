@@ -18,6 +18,17 @@ namespace detail {
 bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
                   ErrorList& errors);
 
+/// Whether a number token follows RFC 8259's grammar: an optional '-', an integer part without
+/// leading zeros, then optionally a fraction and an exponent, each with at least one digit. When
+/// not, records the first departure with the byte where it is.
+bool checkNumberGrammar(const Token& token, ErrorList& errors);
+
+/// Whether the bytes between the quotes of a string token are all 0x20 or above and well-formed
+/// UTF-8 (no stray continuation byte, cut-short sequence, overlong form, surrogate or code point
+/// above U+10FFFF). Escapes are not judged here, only their bytes. When not, records the first
+/// offending byte.
+bool checkStringBytes(const Token& token, ErrorList& errors);
+
 /// Appends the bytes a string token denotes to `decoded`, escapes resolved and `\u` escapes
 /// (surrogate pairs included) encoded as UTF-8.
 bool decodeString(const Token& token, String& decoded, ErrorList& errors);

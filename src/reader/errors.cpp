@@ -42,6 +42,13 @@ constexpr MessageText kMessages[] = {
     {ReaderErrorCode::keyTooLong, "keylength >= 2^30", ""},
     {ReaderErrorCode::custom, "", ""},
     {ReaderErrorCode::unstructured, "", ""},
+    {ReaderErrorCode::leadingPlusSign, "Leading plus sign in number", ""},
+    {ReaderErrorCode::missingIntegerDigits, "Missing integer digits in number", ""},
+    {ReaderErrorCode::leadingZero, "Leading zero in number", ""},
+    {ReaderErrorCode::missingFractionDigits, "Missing fraction digits in number", ""},
+    {ReaderErrorCode::missingExponentDigits, "Missing exponent digits in number", ""},
+    {ReaderErrorCode::controlCharacter, "Control character in string", ""},
+    {ReaderErrorCode::invalidUtf8, "Invalid UTF-8 in string", ""},
 };
 
 // Which messages take an argument.
@@ -59,9 +66,14 @@ constexpr bool messagesInCodeOrder() {
 }
 static_assert(messagesInCodeOrder(), "kMessages is indexed by code - 1");
 
-TextPosition positionAt(Locator& locator, const char* docBegin, const char* location) {
+TextPosition positionAt(Locator& locator, const char* docBegin, const TextOrigin& origin,
+                        const char* location) {
   const LineColumn lineColumn = locator.at(location);
-  return TextPosition{location - docBegin, lineColumn.line, lineColumn.column};
+  return TextPosition{origin.offset + (location - docBegin), lineColumn.line, lineColumn.column};
+}
+
+String positionText(const TextPosition& position) {
+  return locationText(LineColumn{position.line, position.column});
 }
 
 }  // namespace
@@ -114,9 +126,26 @@ String errorMessage(ReaderErrorCode code, std::string_view argument) {
 }
 
 void throwParseLimitError(ReaderErrorCode code, const char* docBegin, const char* docEnd,
-                          const char* location) {
-  Locator locator(docBegin, docEnd);
-  throw ParseLimitError(errorMessage(code), code, positionAt(locator, docBegin, location));
+                          const char* location, const TextOrigin& origin) {
+  Locator locator(docBegin, docEnd, origin.lineColumn);
+  throw ParseLimitError(errorMessage(code), code, positionAt(locator, docBegin, origin, location));
+}
+
+String formatRecords(const std::vector<ReaderError>& records) {
+  String text;
+  for (const ReaderError& error : records) {
+    text += "* ";
+    text += positionText(error.start);
+    text += "\n  ";
+    text += error.message;
+    text += '\n';
+    if (error.hasDetail) {
+      text += "See ";
+      text += positionText(error.detail);
+      text += " for detail.\n";
+    }
+  }
+  return text;
 }
 
 bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
@@ -125,36 +154,20 @@ bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
   return false;
 }
 
-std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd) const {
+std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd,
+                                            const TextOrigin& origin) const {
   std::vector<ReaderError> records;
   records.reserve(errors_.size());
-  Locator locator(docBegin, docEnd);
+  Locator locator(docBegin, docEnd, origin.lineColumn);
   for (const ErrorInfo& error : errors_) {
     const bool hasDetail = error.extra != nullptr;
-    const TextPosition start = positionAt(locator, docBegin, error.token.start);
+    const TextPosition start = positionAt(locator, docBegin, origin, error.token.start);
     const TextPosition detail =
-        hasDetail ? positionAt(locator, docBegin, error.extra) : TextPosition{-1, 0, 0};
-    records.push_back(ReaderError{error.code, error.message, start, error.token.end - docBegin,
-                                  hasDetail, detail});
+        hasDetail ? positionAt(locator, docBegin, origin, error.extra) : TextPosition{-1, 0, 0};
+    records.push_back(ReaderError{error.code, error.message, start,
+                                  origin.offset + (error.token.end - docBegin), hasDetail, detail});
   }
   return records;
-}
-
-String ErrorList::format(const char* docBegin, const char* docEnd) const {
-  String text;
-  for (const ReaderError& error : records(docBegin, docEnd)) {
-    text += "* ";
-    text += locationText(LineColumn{error.start.line, error.start.column});
-    text += "\n  ";
-    text += error.message;
-    text += '\n';
-    if (error.hasDetail) {
-      text += "See ";
-      text += locationText(LineColumn{error.detail.line, error.detail.column});
-      text += " for detail.\n";
-    }
-  }
-  return text;
 }
 
 std::vector<Reader::StructuredError> ErrorList::structured(const char* docBegin) const {

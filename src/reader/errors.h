@@ -40,6 +40,14 @@ class Locator {
   Int64 breaks_;
 };
 
+/// Where a text lies in a longer input (one document of a sequence): the input offset and the
+/// line and column of its first byte.
+struct TextOrigin {
+  ptrdiff_t offset;
+  LineColumn lineColumn;
+};
+inline constexpr TextOrigin kInputStart{0, LineColumn{1, 1}};
+
 /// The line and column of one place, as `Locator`.
 LineColumn locate(const char* begin, const char* end, const char* location,
                   LineColumn origin = LineColumn{1, 1});
@@ -51,9 +59,15 @@ String locationText(LineColumn position);
 String errorMessage(ReaderErrorCode code, std::string_view argument = {});
 
 /// Throws `ParseLimitError` with the message of `code`, located at `location` of the text
-/// [docBegin, docEnd).
+/// [docBegin, docEnd), which lies at `origin` of its input.
 [[noreturn]] void throwParseLimitError(ReaderErrorCode code, const char* docBegin,
-                                       const char* docEnd, const char* location);
+                                       const char* docEnd, const char* location,
+                                       const TextOrigin& origin);
+
+/// The formatted error list of `records`: one block per error, "* Line l, Column c", the
+/// message indented by two spaces, and for an error with an exact byte a "See Line l, Column c
+/// for detail." line.
+String formatRecords(const std::vector<ReaderError>& records);
 
 /// One recorded error: its kind and message, the token it is about, an optional exact byte.
 struct ErrorInfo {
@@ -73,11 +87,14 @@ class ErrorList {
   void clear() { errors_.clear(); }
   bool empty() const { return errors_.empty(); }
 
-  /// The errors with their positions in the text [docBegin, docEnd).
-  std::vector<ReaderError> records(const char* docBegin, const char* docEnd) const;
-  /// One block per error: "* Line l, Column c", the indented message, and for an error with an
-  /// exact byte a "See Line l, Column c for detail." line.
-  String format(const char* docBegin, const char* docEnd) const;
+  /// The errors with their positions in the text [docBegin, docEnd), which lies at `origin` of
+  /// its input.
+  std::vector<ReaderError> records(const char* docBegin, const char* docEnd,
+                                   const TextOrigin& origin) const;
+  /// The errors as `formatRecords` shows them.
+  String format(const char* docBegin, const char* docEnd, const TextOrigin& origin) const {
+    return formatRecords(records(docBegin, docEnd, origin));
+  }
   /// The errors as the legacy records: byte offsets from `docBegin` and the message.
   std::vector<Reader::StructuredError> structured(const char* docBegin) const;
 

@@ -5,6 +5,9 @@
 #include <grove/types.h>
 
 namespace Json {
+
+class CharReaderBuilder;
+
 namespace detail {
 
 /// The decoded settings of one reader.
@@ -20,6 +23,9 @@ struct OurFeatures {
   bool allowSpecialFloats_;
   bool skipBom_;
   UInt stackLimit_;
+  /// Numbers and strings held to RFC 8259; a NUL byte is no end of the document; comments pass
+  /// only where `allowComments_` lets them.
+  bool strictRfc8259_;
 
   /// Every flag off and a nesting limit of 0: the record the builder starts from.
   static OurFeatures all() { return OurFeatures{}; }
@@ -39,6 +45,16 @@ struct Dialect {
   /// The largest non-negative integer stored as `intValue`; larger ones are `uintValue`.
   LargestUInt largestIntValue;
 };
+
+/// What a configurable reader is made of: its features and whether it collects comments.
+struct ReaderSettings {
+  OurFeatures features;
+  bool collectComments;
+};
+
+/// The settings of the readers `builder` makes, decoded as its `newCharReader` decodes them;
+/// throws what that throws.
+ReaderSettings readerSettings(const CharReaderBuilder& builder);
 
 inline constexpr Dialect kConfigurableDialect{true, SameLineRule::firstComment,
                                               9223372036854775807u};

@@ -1,4 +1,5 @@
-// Number tokens to values: the 64-bit integer accumulator and the locale-free double path.
+// Number tokens to values: the 64-bit integer accumulator, the locale-free double path, and the
+// RFC 8259 grammar check.
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -65,6 +66,33 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
 }
 
 }  // namespace
+
+bool checkNumberGrammar(const Token& token, ErrorList& errors) {
+  const char* current = token.start;
+  const char* end = token.end;
+  if (*current == '+') return errors.add(ReaderErrorCode::leadingPlusSign, token, current);
+  if (*current == '-') ++current;
+  if (current == end || !isDigit(*current)) {
+    return errors.add(ReaderErrorCode::missingIntegerDigits, token, current);
+  }
+  if (*current == '0' && current + 1 != end && isDigit(current[1])) {
+    return errors.add(ReaderErrorCode::leadingZero, token, current);
+  }
+  current = skipDigits(current, end);
+  if (current != end && *current == '.') {
+    if (++current == end || !isDigit(*current)) {
+      return errors.add(ReaderErrorCode::missingFractionDigits, token, current);
+    }
+    current = skipDigits(current, end);
+  }
+  if (current != end) {  // the scanner leaves nothing else: an exponent
+    if (++current != end && (*current == '+' || *current == '-')) ++current;
+    if (current == end || !isDigit(*current)) {
+      return errors.add(ReaderErrorCode::missingExponentDigits, token, current);
+    }
+  }
+  return true;
+}
 
 bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
                   ErrorList& errors) {

@@ -6,12 +6,11 @@
 
 #include "reader/decoding.h"
 #include "value/value_access.h"
+#include "value/value_internal.h"
 
 namespace Json {
 namespace detail {
 namespace {
-
-constexpr ptrdiff_t kMaxKeyLength = ptrdiff_t(1) << 30;
 
 // Gives `value` the payload of the literal `type`.
 void setLiteral(Value& value, TokenType type) {
@@ -46,13 +45,61 @@ ReaderEngine::ReaderEngine(const OurFeatures& features, const Dialect& dialect)
 
 bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
                          bool collectComments) {
+  start(beginDoc, endDoc, collectComments, kInputStart);
+  scanner_.skipBom(features_.skipBom_);
+  return readDocument(root);
+}
+
+bool ReaderEngine::parseAt(const char* beginDoc, const char* endDoc, Value& root,
+                           bool collectComments, const TextOrigin& origin) {
+  start(beginDoc, endDoc, collectComments, origin);
+  findRoot();
+  return readDocument(root);
+}
+
+bool ReaderEngine::parseNext(const char* beginDoc, const char* endDoc, Value& root,
+                             bool collectComments, const TextOrigin& origin) {
+  start(beginDoc, endDoc, collectComments, origin);
+  const Token first = findRoot();
+  if (first.type == tokenEndOfStream && first.start == endDoc) return false;
+  readRoot(root);
+  // A dropped null placeholder gives its separator back, which would start every later run
+  // again: the separator goes with it.
+  if (cursor() == first.start) scanner_.rewind(first.end);
+  if (features_.strictRoot_ && !root.isArray() && !root.isObject()) {
+    errors_.add(ReaderErrorCode::rootNotContainer, Token{tokenError, first.start, cursor()});
+  }
+  return true;
+}
+
+void ReaderEngine::start(const char* beginDoc, const char* endDoc, bool collectComments,
+                         const TextOrigin& origin) {
   scanner_.reset(beginDoc, endDoc, collectComments && features_.allowComments_);
   errors_.clear();
   nodes_.clear();
+  origin_ = origin;
+}
+
+// Passes over what precedes the root's first token, which is then read again as the root's;
+// comments passed stay gathered for the root.
+Token ReaderEngine::findRoot() {
+  Token first;
+  scanner_.skipCommentTokens(first);
+  scanner_.rewind(first.start);
+  rootStart_ = first.start;
+  return first;
+}
+
+bool ReaderEngine::readRoot(Value& root) {
   nodes_.push_back(Node{&root, 0, false});
-  scanner_.skipBom(features_.skipBom_);
   const bool ok = readValue();
   nodes_.pop_back();
+  return ok;
+}
+
+// The root value and what may follow it in a document of its own.
+bool ReaderEngine::readDocument(Value& root) {
+  const bool ok = readRoot(root);
   Token token;
   scanner_.skipCommentTokens(token);
   if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
@@ -91,8 +138,7 @@ bool ReaderEngine::readValue() {
 ReaderEngine::Step ReaderEngine::openValue() {
   if (nodes_.size() > features_.stackLimit_) {
     scanner_.skipSpaces();  // so that the error points at the value's first byte
-    throwParseLimitError(ReaderErrorCode::stackLimitExceeded, docBegin(), docEnd(),
-                         scanner_.cursor());
+    throwLimit(ReaderErrorCode::stackLimitExceeded, scanner_.cursor());
   }
   Token token;
   scanner_.skipCommentTokens(token);
@@ -103,7 +149,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
     case tokenArrayBegin: {
       const bool isObject = token.type == tokenObjectBegin;
       ValueAccess::setContainer(current, isObject ? objectValue : arrayValue);
-      current.setOffsetStart(token.start - docBegin());
+      current.setOffsetStart(offsetOf(token.start));
       nodes_.back().isObject = isObject;
       return Step::opened;
     }
@@ -129,7 +175,7 @@ ReaderEngine::Step ReaderEngine::openValue() {
         scanner_.unreadByte();
         Value null(nullValue);
         current.swapPayload(null);
-        const ptrdiff_t offset = scanner_.cursor() - docBegin();
+        const ptrdiff_t offset = offsetOf(scanner_.cursor());
         current.setOffsetStart(offset - 1);
         current.setOffsetLimit(offset);
         return completeValue(current, true);
@@ -143,12 +189,15 @@ ReaderEngine::Step ReaderEngine::openValue() {
   return Step::failed;
 }
 
-// After an element or member of the container on top: `proceed` when the container goes on
-// (it was just opened, or a separator follows), else the step that closed it.
-ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing,
-                                             ReaderErrorCode missing) {
+// What follows a child of the container on top (or its opening bracket, `child` being
+// `opened`): `proceed` when the next element or member comes, after a separator or as the
+// first one; otherwise the step that closing the container gives, after its bracket, or after
+// recovering from the error of a failed child or of a missing separator.
+ReaderEngine::Step ReaderEngine::separateOrClose(Step child, TokenType closing,
+                                                 ReaderErrorCode missing) {
   if (child == Step::failed) return closeContainer(recoverFromError(closing));
   if (child == Step::opened) return Step::proceed;
+  // The usual texts take one byte test: a separator or the bracket right after the child.
   if (scanner_.skipByteToken(',')) return Step::proceed;
   if (scanner_.skipByteToken(closing == tokenArrayEnd ? ']' : '}')) return closeContainer(true);
   Token token;
@@ -158,14 +207,24 @@ ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing,
   return closeContainer(addErrorAndRecover(missing, token, closing));
 }
 
-// Continues the array on top after it was opened or after one of its elements completed.
+// Whether a `]` may stand where the next element of `array` would: in an empty array; after a
+// separator only with trailing commas, and not when a dropped placeholder makes it a null.
+bool ReaderEngine::mayCloseArray(const Node& array) const {
+  return array.count == 0 ||
+         (features_.allowTrailingCommas_ && !features_.allowDroppedNullPlaceholders_);
+}
+
+// Continues the array on top after it was opened or after one of its elements completed:
+// closes it, or pushes the slot of its next element.
 ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
-  const Step closed = finishChild(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
+  const Step closed =
+      separateOrClose(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
-  scanner_.skipSpaces();
-  if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
-                                                   !features_.allowDroppedNullPlaceholders_))) {
+  // Comments may stand before the closing bracket, as before a value: a list whose last
+  // element is commented out still ends where it ends without them.
+  scanner_.skipSpacesAndComments();
+  if (scanner_.atByte(']') && mayCloseArray(node)) {
     Token end;
     scanner_.readToken(end);
     return closeContainer(true);
@@ -177,7 +236,8 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
 
 // Continues the object on top after it was opened or after one of its members completed.
 ReaderEngine::Step ReaderEngine::resumeObject(Step child) {
-  const Step closed = finishChild(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
+  const Step closed =
+      separateOrClose(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
   if (closed != Step::proceed) return closed;
   Token name;
   scanner_.readTokenPastComments(name);
@@ -195,7 +255,7 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     if (!stringContent(name, begin, end)) return closeContainer(recoverFromError(tokenObjectEnd));
   } else if (name.type == tokenNumber && features_.allowNumericKeys_) {
     Value number;
-    if (!detail::decodeNumber(name, number, dialect_.largestIntValue, errors_)) {
+    if (!convertNumber(name, number)) {
       return closeContainer(recoverFromError(tokenObjectEnd));
     }
     scratch_ = number.asString();
@@ -205,9 +265,8 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     return closeContainer(
         addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, tokenObjectEnd));
   }
-  if (end - begin >= kMaxKeyLength) {
-    throwParseLimitError(ReaderErrorCode::keyTooLong, docBegin(), docEnd(), name.start);
-  }
+  if (static_cast<std::size_t>(end - begin) > kMaxKeyLength)
+    throwLimit(ReaderErrorCode::keyTooLong, name.start);
   Value& object = *nodes_.back().value;
   if (features_.rejectDupKeys_ && object.find(begin, end) != nullptr) {
     return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name, tokenObjectEnd,
@@ -232,14 +291,19 @@ ReaderEngine::Step ReaderEngine::completeValue(Value& value, bool ok) {
 
 ReaderEngine::Step ReaderEngine::closeContainer(bool ok) {
   Value& container = *nodes_.back().value;
-  container.setOffsetLimit(scanner_.cursor() - docBegin());
+  container.setOffsetLimit(offsetOf(scanner_.cursor()));
   return completeValue(container, ok);
 }
 
 bool ReaderEngine::decodeNumber(const Token& token, Value& current) {
-  if (!detail::decodeNumber(token, current, dialect_.largestIntValue, errors_)) return false;
+  if (!convertNumber(token, current)) return false;
   setOffsets(current, token);
   return true;
+}
+
+bool ReaderEngine::convertNumber(const Token& token, Value& decoded) {
+  if (features_.strictRfc8259_ && !checkNumberGrammar(token, errors_)) return false;
+  return detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_);
 }
 
 bool ReaderEngine::decodeString(const Token& token, Value& current) {
@@ -253,8 +317,9 @@ bool ReaderEngine::decodeString(const Token& token, Value& current) {
 }
 
 // The bytes a string token denotes: in place when it holds no escape, else decoded once into
-// the scratch buffer.
+// the scratch buffer. Under RFC 8259 its raw bytes are judged first.
 bool ReaderEngine::stringContent(const Token& token, const char*& begin, const char*& end) {
+  if (features_.strictRfc8259_ && !checkStringBytes(token, errors_)) return false;
   if (!token.escaped) {
     begin = token.start + 1;
     end = token.end - 1;
@@ -268,8 +333,12 @@ bool ReaderEngine::stringContent(const Token& token, const char*& begin, const c
 }
 
 void ReaderEngine::setOffsets(Value& value, const Token& token) const {
-  value.setOffsetStart(token.start - docBegin());
-  value.setOffsetLimit(token.end - docBegin());
+  value.setOffsetStart(offsetOf(token.start));
+  value.setOffsetLimit(offsetOf(token.end));
+}
+
+void ReaderEngine::throwLimit(ReaderErrorCode code, const char* location) const {
+  throwParseLimitError(code, docBegin(), docEnd(), location, origin_);
 }
 
 bool ReaderEngine::recoverFromError(TokenType resumeAt) {

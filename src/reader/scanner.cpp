@@ -53,7 +53,9 @@ bool Scanner::readToken(Token& token) {
   if (cursor_ != end_) {
     switch (*cursor_++) {
       case '\0':
-        break;  // a NUL byte ends the document like its real end
+        // A NUL byte ends the document like its real end; RFC 8259 knows no such end.
+        if (features_.strictRfc8259_) type = tokenError;
+        break;
       case '{':
         type = tokenObjectBegin;
         break;
@@ -124,6 +126,18 @@ bool Scanner::readToken(Token& token) {
   token.type = type;
   token.end = cursor_;
   return type != tokenError;
+}
+
+// From a '/' on: comments and the whitespace after them.
+void Scanner::skipComments() {
+  while (atByte('/')) {
+    const char* slash = cursor_++;
+    if (!readComment()) {
+      cursor_ = slash;  // left for the next token, which reports it
+      return;
+    }
+    skipSpaces();
+  }
 }
 
 // After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.

@@ -61,14 +61,21 @@ class Scanner {
       readToken(token);
     }
   }
-  /// Reads a token, passing over comment tokens whatever the features say.
+  /// Reads a token, passing over comment tokens whatever the features say, unless RFC 8259 is
+  /// enforced and comments are not allowed.
   void readTokenPastComments(Token& token) {
-    do {
-      readToken(token);
-    } while (token.type == tokenComment);
+    readToken(token);
+    if (features_.strictRfc8259_ && !features_.allowComments_) return;
+    while (token.type == tokenComment) readToken(token);
   }
   void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
+  }
+  /// Skips whitespace and, when comments are allowed, whole comments (collected as any other);
+  /// stops before a '/' that does not begin a complete comment.
+  void skipSpacesAndComments() {
+    skipSpaces();
+    if (features_.allowComments_ && atByte('/')) skipComments();
   }
   /// Whether the byte at the cursor is `byte` (false at the end).
   bool atByte(char byte) const { return cursor_ != end_ && *cursor_ == byte; }
@@ -82,6 +89,8 @@ class Scanner {
   }
   /// Gives back the one-byte token just read.
   void unreadByte() { --cursor_; }
+  /// Goes back to `location`, the start of a token already read, to read it again.
+  void rewind(const char* location) { cursor_ = location; }
 
   /// Records `value` as the last completed value, the target of same-line comments.
   void valueCompleted(Value& value) {
@@ -105,6 +114,7 @@ class Scanner {
   bool readNumber(bool signSeen);
   bool readString(char quote, bool& escaped);
   bool readComment();
+  void skipComments();
   bool readCStyleComment(bool* hasLineFeed);
   void readCppStyleComment();
   CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);
@@ -123,6 +133,12 @@ class Scanner {
   bool collectComments_ = false;
   String pendingComments_;
 };
+
+/// No scan looks at more than this many bytes from the cursor where it stops (the longest is
+/// the rest of "Infinity"), and the cursor goes back at most one byte. So a parse that stops
+/// more than this many bytes before the end of its text would have read the same with more
+/// text after it: what a reader of a stream in pieces relies on.
+inline constexpr ptrdiff_t kScanLookahead = 8;
 
 /// Whether [begin, end) holds a CR or LF byte.
 bool containsNewLine(const char* begin, const char* end);

@@ -1,5 +1,8 @@
-// String tokens to bytes: escapes, \u escapes with surrogate pairs, and UTF-8 encoding.
+// String tokens to bytes: escapes, \u escapes with surrogate pairs, and UTF-8 encoding; and the
+// RFC 8259 check of their raw bytes.
 #include "reader/decoding.h"
+
+#include "reader/byte_runs.h"
 
 namespace Json {
 namespace detail {
@@ -66,6 +69,36 @@ bool decodeUnicodeCodePoint(const Token& token, const char*& current, const char
   return true;
 }
 
+// The length of the well-formed UTF-8 sequence at `current`, or 0 when there is none: the
+// second byte's range depends on the lead byte, which rules out overlong forms (E0, F0),
+// surrogates (ED) and code points above U+10FFFF (F4).
+int wellFormedLength(const char* current, const char* end) {
+  const unsigned lead = static_cast<unsigned char>(*current);
+  int length = 0;
+  unsigned low = 0x80;
+  unsigned high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;  // a continuation byte, or a lead byte that no sequence uses
+  }
+  if (end - current < length) return 0;
+  const unsigned second = static_cast<unsigned char>(current[1]);
+  if (second < low || second > high) return 0;
+  for (int i = 2; i < length; ++i) {
+    if ((static_cast<unsigned char>(current[i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
 char simpleEscape(char letter) {
   switch (letter) {
     case '"':
@@ -90,6 +123,21 @@ char simpleEscape(char letter) {
 }
 
 }  // namespace
+
+bool checkStringBytes(const Token& token, ErrorList& errors) {
+  const char* current = token.start + 1;
+  const char* end = token.end - 1;
+  for (;;) {
+    current = skipPlainText(current, end);
+    if (current == end) return true;
+    if (static_cast<unsigned char>(*current) < 0x20) {
+      return errors.add(ReaderErrorCode::controlCharacter, token, current);
+    }
+    const int length = wellFormedLength(current, end);
+    if (length == 0) return errors.add(ReaderErrorCode::invalidUtf8, token, current);
+    current += length;
+  }
+}
 
 bool decodeString(const Token& token, String& decoded, ErrorList& errors) {
   const char* current = token.start + 1;  // past the opening quote

@@ -1,11 +1,15 @@
 // Array editing (append, insert, resize), member and element removal, and clear.
 #include <grove/value.h>
 
+#include "value/value_access.h"
 #include "value/value_internal.h"
 
+#include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Json {
 
@@ -16,16 +20,58 @@ void promoteNullToArray(Value& value) {
   if (value.isNull()) value = Value(arrayValue);
 }
 
+bool isFilledContainer(const Value& value) {
+  return (value.isArray() || value.isObject()) && !detail::ValueAccess::members(value).empty();
+}
+
+// Whether `target` is `root` or lies anywhere inside it: a removal must not move a value into
+// itself, nor write it where its own storage is freed. Containers still to visit wait on a
+// list, so any depth is walked in bounded native stack.
+bool holds(const Value& root, const Value* target) {
+  if (&root == target) return true;
+  if (!isFilledContainer(root)) return false;
+  std::vector<const Value::ObjectValues*> pending{&detail::ValueAccess::members(root)};
+  while (!pending.empty()) {
+    const Value::ObjectValues& members = *pending.back();
+    pending.pop_back();
+    for (const auto& member : members) {
+      if (&member.second == target) return true;
+      if (isFilledContainer(member.second)) {
+        pending.push_back(&detail::ValueAccess::members(member.second));
+      }
+    }
+  }
+  return false;
+}
+
+// Null elements to stand in for the absent indices among those after `removedAt` (up to the
+// last, `last`), but one: the removed element's own node is the first. Made before a removal
+// changes anything, so that running out of memory on the way changes nothing. An array without
+// more than one gap in all needs none, and is not counted.
+Value::ObjectValues makeSpareNulls(const Value::ObjectValues& elements,
+                                   Value::ObjectValues::const_iterator removedAt, ArrayIndex last) {
+  Value::ObjectValues spares;
+  if (std::size_t(last) + 1 - elements.size() <= 1) return spares;
+  const std::size_t following =
+      static_cast<std::size_t>(std::distance(std::next(removedAt), elements.end()));
+  const std::size_t gaps = (last - removedAt->first.index()) - following;
+  for (std::size_t i = 1; i < gaps; ++i) {
+    spares.emplace_hint(spares.end(), std::piecewise_construct,
+                        std::forward_as_tuple(ArrayIndex(i)), std::forward_as_tuple(nullValue));
+  }
+  return spares;
+}
+
 }  // namespace
 
 Value& Value::append(const Value& value) { return append(Value(value)); }
 
 Value& Value::append(Value&& value) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::append: requires arrayValue");
+  const ArrayIndex index = size();
+  detail::checkIndex(index);
   promoteNullToArray(*this);
-  // Past index 4294967295 size() wraps onto an existing index; try_emplace then leaves the argument
-  // untouched instead of destroying it.
-  return value_.map_->try_emplace(value_.map_->end(), size(), std::move(value))->second;
+  return value_.map_->try_emplace(value_.map_->end(), index, std::move(value))->second;
 }
 
 bool Value::insert(ArrayIndex index, const Value& newValue) {
@@ -36,6 +82,7 @@ bool Value::insert(ArrayIndex index, Value&& newValue) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::insert: requires arrayValue");
   const ArrayIndex length = size();
   if (index > length) return false;
+  detail::checkIndex(length);
   // Exchanges carry each element up with its comments and offsets; the null created at `length`
   // travels down to `index`.
   for (ArrayIndex pos = length; pos > index; --pos) (*this)[pos].swap((*this)[pos - 1]);
@@ -63,6 +110,10 @@ bool Value::removeMember(const char* begin, const char* end, Value* removed) {
   const auto it =
       detail::findMember(*value_.map_, detail::makeKey(begin, end, CZString::borrowText));
   if (it == value_.map_->end()) return false;
+  if (removed != nullptr && removed != this && holds(it->second, removed)) {
+    throwLogicError(
+        "in Json::Value::removeMember(): the result cannot be the removed member or lie inside it");
+  }
   // Taken out before erasing, so `removed` may even be this value or one of its ancestors.
   Value member(std::move(it->second));
   value_.map_->erase(it);
@@ -90,15 +141,32 @@ void Value::removeMember(const String& key) { removeMember(key.c_str()); }
 bool Value::removeIndex(ArrayIndex index, Value* removed) {
   if (!isArray()) return false;
   ObjectValues& elements = *value_.map_;
-  if (elements.find(index) == elements.end()) return false;
-  const ArrayIndex last = std::prev(elements.end())->first.index();
-  // Exchanging neighbours shifts every later element down with its comments and offsets (absent
-  // ones arrive as created nulls) and carries the removed element up to `last`.
-  for (ArrayIndex pos = index; pos < last; ++pos) (*this)[pos].swap((*this)[pos + 1]);
-  const auto lastEntry = std::prev(elements.end());
-  Value element(std::move(lastEntry->second));
-  elements.erase(lastEntry);
-  if (removed) *removed = std::move(element);
+  auto it = detail::findMember(elements, CZString(index));
+  if (it == elements.end()) return false;
+  if (removed != nullptr && removed != this && holds(it->second, removed)) {
+    throwLogicError(
+        "in Json::Value::removeIndex(): the result cannot be the removed element or lie inside it");
+  }
+  ObjectValues spares = makeSpareNulls(elements, it, elements.rbegin()->first.index());
+  ObjectValues::node_type vacant = elements.extract(it++);
+  Value element(std::move(vacant.mapped()));
+  // Each later position takes the element one above it, node and all, so that elements keep
+  // their addresses, comments and offsets; an absent one above leaves a created null.
+  for (ArrayIndex pos = index; it != elements.end(); ++pos) {
+    ObjectValues::node_type node;
+    if (it->first.index() == pos + 1) {
+      node = elements.extract(it++);
+    } else if (!vacant.empty()) {
+      node = std::move(vacant);
+    } else {
+      node = spares.extract(spares.begin());
+    }
+    node.key() = CZString(pos);
+    elements.insert(it, std::move(node));
+  }
+  // Written last: every node but the removed one is still in place, and `removed` may be this
+  // array or an ancestor, which the assignment may release.
+  if (removed != nullptr) *removed = std::move(element);
   return true;
 }
 

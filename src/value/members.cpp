@@ -13,8 +13,6 @@ namespace Json {
 
 namespace {
 
-constexpr std::size_t kMaxKeyLength = (std::size_t(1) << 30) - 1;
-
 // The 32-bit word shared by the index and the policy/length bit fields, read without assuming
 // which of them was stored.
 template <typename Word, typename Union>
@@ -58,7 +56,7 @@ Value& findOrCreate(Value::ObjectValues& members, const Value::CZString& key) {
 namespace detail {
 
 void checkKeyLength(std::size_t length) {
-  if (length > kMaxKeyLength)
+  if (length > detail::kMaxKeyLength)
     throwLogicError("in Json::Value: member name too long (2^30 bytes or more)");
 }
 
@@ -178,12 +176,10 @@ const Value& Value::operator[](int index) const {
   return (*this)[ArrayIndex(index)];
 }
 
-// The largest index is refused: the array's size would not fit an `ArrayIndex`.
 Value& Value::operator[](ArrayIndex index) {
   if (type() != nullValue && type() != arrayValue)
     throwLogicError("in Json::Value::operator[](ArrayIndex): requires arrayValue");
-  if (index == maxUInt)
-    throwLogicError("in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
+  detail::checkIndex(index);
   if (type() == nullValue) *this = Value(arrayValue);
   // An index past the last one, as when an array is filled in order, goes at the end without
   // a search.
@@ -195,7 +191,7 @@ Value& Value::operator[](ArrayIndex index) {
 }
 
 Value& detail::ValueAccess::appendElement(Value& array, ArrayIndex index) {
-  if (index == Value::maxUInt) return array[index];
+  checkIndex(index);
   return createMember(*array.value_.map_, array.value_.map_->end(), Value::CZString(index));
 }
 

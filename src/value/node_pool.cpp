@@ -4,6 +4,8 @@
 
 #include <grove/value.h>
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -106,6 +108,21 @@ struct SizeClass {
 SizeClass sizeClasses[kClassCount];
 static_assert(std::is_trivially_destructible<SizeClass>::value, "the pool outlives every value");
 
+// fork() copies the locks as they are, so a lock held by another thread would stay locked in
+// the child for ever. The forking thread takes them all, in one order, and the child gets them
+// free with every slab list whole. Registered when the library is loaded (dlopen too); glibc
+// drops the handlers when the library is unloaded. Should registration fail for want of
+// memory, there is nothing to do but go on without.
+void lockAllSizes() {
+  for (SizeClass& sizes : sizeClasses) sizes.lock.lock();
+}
+void unlockAllSizes() {
+  for (SizeClass& sizes : sizeClasses) sizes.lock.unlock();
+}
+struct ForkHandlers {
+  ForkHandlers() { pthread_atfork(lockAllSizes, unlockAllSizes, unlockAllSizes); }
+} forkHandlers;
+
 void makeAvailable(SizeClass& sizes, Slab* slab) {
   if (slab->isAvailable) return;
   slab->isAvailable = true;
@@ -188,8 +205,7 @@ Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
   return slab;
 }
 
-// Free blocks of each size kept by one thread, handed out and taken back without locking. It
-// is reached through the initial-exec model: no lookup call per block, in a few bytes.
+// Free blocks of each size kept by one thread, handed out and taken back without locking.
 struct ThreadCache {
   FreeBlock* blocks[kClassCount];
   unsigned char counts[kClassCount];
@@ -198,7 +214,7 @@ struct ThreadCache {
 };
 static_assert(kCacheLimit < 256, "cache counts fit a byte");
 
-__attribute__((tls_model("initial-exec"))) thread_local ThreadCache cache;
+thread_local ThreadCache cache;
 
 // Frees slabs chained through their `all` links.
 void freeSlabs(Slab* slabs) {

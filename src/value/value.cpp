@@ -176,8 +176,16 @@ Value& Value::operator=(const Value& other) {
   return *this;
 }
 
+// Only an array or object can hold `other`: then an exchange would hand its old tree to a
+// member of that tree, a cycle that is never freed. So a container's old content is released
+// here instead, after `other`'s is taken out; any other kind is simply exchanged.
 Value& Value::operator=(Value&& other) noexcept {
-  other.swap(*this);
+  if (isContainer(type())) {
+    Value taken(std::move(other));
+    swap(taken);
+  } else {
+    other.swap(*this);
+  }
   return *this;
 }
 

@@ -10,10 +10,22 @@
 namespace Json {
 namespace detail {
 
+/// The longest member name: a key's length has 30 bits. The value model refuses longer names
+/// with the `LogicError` below, the readers with their "keylength >= 2^30" limit.
+constexpr std::size_t kMaxKeyLength = (std::size_t(1) << 30) - 1;
+
 /// Refuses a member name of 2^30 bytes or more, which a key's 30-bit length cannot hold.
 /// Throws `LogicError` "in Json::Value: member name too long (2^30 bytes or more)". Reads no
 /// byte of the name, so it may run before the range is known to be readable.
 void checkKeyLength(std::size_t length);
+
+/// Refuses index 4294967295: an array holding it would have a size that an `ArrayIndex` cannot
+/// hold. Throws `LogicError` "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of
+/// range", the writable subscript's message, for every operation that would create it.
+inline void checkIndex(ArrayIndex index) {
+  if (index == Value::maxUInt)
+    throwLogicError("in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range");
+}
 
 /// A text key over [begin, end) that copies nothing; the length is checked (as above) before
 /// anything else, so callers run it before they change anything. An empty range may have

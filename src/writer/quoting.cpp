@@ -63,10 +63,12 @@ char* writeUnicodeEscape(char* out, unsigned int codeUnit) {
 // The longest escape of one step: a surrogate pair.
 constexpr std::size_t kMaxEscapeLength = 12;
 
-// Decodes the UTF-8 sequence led by *p without checking continuation bytes, writes it as one
-// escape or a surrogate pair at `*out` (advancing it), and returns the first byte after the
-// bytes consumed. A lead that announces more bytes than remain, or none of 0xF8 and above, is
-// replaced alone by U+FFFD.
+// Decodes the UTF-8 sequence led by *p, writes it as one escape or a surrogate pair at `*out`
+// (advancing it), and returns the first byte after the bytes consumed. A lead that announces
+// more bytes than remain, or none of 0xF8 and above, is replaced alone by U+FFFD. A byte that
+// is not a continuation byte (10xxxxxx) where the lead announced one ends the sequence: the
+// lead and the continuation bytes before that byte give one U+FFFD, and the scan resumes at
+// that byte, so that no character after a broken sequence is lost.
 const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
                                           const unsigned char* end) {
   struct Form {
@@ -80,23 +82,43 @@ const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
     *out = writeUnicodeEscape(*out, kReplacementCharacter);
     return p + 1;
   }
-  // Each length decoded in straight code: text in other scripts is mostly runs of these.
+  // Each length decoded in straight code: text in other scripts is mostly runs of these. With
+  // its top bits flipped a continuation byte is its six value bits, and any other byte is 0x40
+  // or more, which `stray` collects.
   unsigned int codePoint = 0;
+  unsigned int stray = 0;
   switch (length) {
-    case 2:
-      codePoint = (lead & kForms[2].leadBits) << 6 | (p[1] & 0x3Fu);
+    case 2: {
+      const unsigned int b1 = p[1] ^ 0x80u;
+      codePoint = (lead & kForms[2].leadBits) << 6 | b1;
+      stray = b1;
       break;
-    case 3:
-      codePoint = (lead & kForms[3].leadBits) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    }
+    case 3: {
+      const unsigned int b1 = p[1] ^ 0x80u;
+      const unsigned int b2 = p[2] ^ 0x80u;
+      codePoint = (lead & kForms[3].leadBits) << 12 | b1 << 6 | b2;
+      stray = b1 | b2;
       break;
-    default:
-      codePoint = (lead & kForms[4].leadBits) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 |
-                  (p[3] & 0x3Fu);
+    }
+    default: {
+      const unsigned int b1 = p[1] ^ 0x80u;
+      const unsigned int b2 = p[2] ^ 0x80u;
+      const unsigned int b3 = p[3] ^ 0x80u;
+      codePoint = (lead & kForms[4].leadBits) << 18 | b1 << 12 | b2 << 6 | b3;
+      stray = b1 | b2 | b3;
       break;
+    }
   }
-  if (codePoint < kForms[length].minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+  // One branch for every fault: well-formed text takes none of them.
+  if ((stray > 0x3F) | (codePoint < kForms[length].minimum) | (codePoint - 0xD800u < 0x800u)) {
     *out = writeUnicodeEscape(*out, kReplacementCharacter);
-  } else if (codePoint >= 0x10000) {
+    if (stray <= 0x3F) return p + length;
+    std::ptrdiff_t consumed = 1;
+    while ((p[consumed] & 0xC0u) == 0x80u) ++consumed;
+    return p + consumed;
+  }
+  if (codePoint >= 0x10000) {
     const unsigned int offset = codePoint - 0x10000;
     *out = writeUnicodeEscape(*out, 0xD800 + ((offset >> 10) & 0x3FF));
     *out = writeUnicodeEscape(*out, 0xDC00 + (offset & 0x3FF));

@@ -28,7 +28,8 @@ struct LayoutStyle {
   ScalarStyle scalars;
   LineRule lineRule = LineRule::flag;
   /// Under the flag rule: whether a line break is written at all (it writes a line feed and
-  /// the indentation, or nothing).
+  /// the indentation, or nothing). Without them, a comment before or after a value that would
+  /// follow other text on its line still starts a new line, so that it reads back where it was.
   bool breakLines = true;
   /// One-line arrays as "[ 1, 2 ]" rather than "[1,2]".
   bool spacedArrays = true;

@@ -4,6 +4,8 @@
 
 #include <grove/grove.h>
 
+#include "reader_support.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,28 @@ inline void require(bool condition, const std::string& what) {
 inline void requireStackLimitError(const Json::RuntimeError& error) {
   require(std::string(error.what()) == "Exceeded stackLimit in readValue().",
           std::string("unexpected RuntimeError: ") + error.what());
+}
+
+/// The limit's position lies in the text and its message is the one limit fuzzed inputs reach.
+inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff_t length) {
+  requireStackLimitError(error);
+  require(error.code() == Json::ReaderErrorCode::stackLimitExceeded, "another limit code");
+  const Json::TextPosition& where = error.position();
+  require(0 <= where.offset && where.offset <= length && where.line >= 1 && where.column >= 0,
+          "a limit located outside the text");
+}
+
+/// The formatted error list, made from the records by its documented layout.
+inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
+  const auto position = [](const Json::TextPosition& where) {
+    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
+  };
+  std::string text;
+  for (const Json::ReaderError& record : records) {
+    text += "* " + position(record.start) + "\n  " + record.message + "\n";
+    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
+  }
+  return text;
 }
 
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
@@ -66,7 +90,7 @@ inline void writeWithEveryWriter(const Json::Value& root) {
   Json::StyledStreamWriter().write(out, root);
 }
 
-/// The configurable reader. Bytes 0 and 1 switch the eleven flags, byte 2 picks the nesting
+/// The configurable reader. Bytes 0 and 1 switch the twelve flags, byte 2 picks the nesting
 /// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
 inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
@@ -80,7 +104,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
                                        "failIfExtra",
                                        "rejectDupKeys",
                                        "allowSpecialFloats",
-                                       "skipBom"};
+                                       "skipBom",
+                                       "strictRfc8259"};
   static const unsigned kStackLimits[] = {0, 1, 2, 3, 10, 100, 1000, 10000000};
   Json::CharReaderBuilder builder;
   const unsigned flags = data[0] | unsigned(data[1]) << 8;
@@ -98,8 +123,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   bool ok = false;
   try {
     ok = reader->parse(begin, end, &root, withErrors ? &errors : nullptr);
-  } catch (const Json::RuntimeError& error) {
-    requireStackLimitError(error);
+  } catch (const Json::ParseLimitError& error) {
+    requireLocatedLimit(error, end - begin);
     require(errors == "previous text", "the error string changed although the parse threw");
     return;
   }
@@ -116,6 +141,26 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   require(reader->parse(begin, end, &again, &errorsAgain) == ok, "a second parse disagrees");
   require(exactText(again) == exactText(root), "a second parse built another tree");
   if (withErrors) require(errorsAgain == errors, "a second parse gave other errors");
+
+  // The records are the same errors as the text, each within the document.
+  std::vector<Json::ReaderError> records;
+  Json::Value third;
+  require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
+  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  for (const Json::ReaderError& record : records) {
+    require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
+                record.offsetLimit <= end - begin,
+            "a record outside the document: " + record.message);
+  }
+
+  // The RFC 8259 checks only ever reject: what passes them reads the same without them.
+  if (ok && builder["strictRfc8259"].asBool()) {
+    builder["strictRfc8259"] = false;
+    const std::unique_ptr<Json::CharReader> loose(builder.newCharReader());
+    Json::Value looseRoot;
+    require(loose->parse(begin, end, &looseRoot, nullptr), "rejected without the RFC 8259 checks");
+    require(exactText(looseRoot) == exactText(root), "the RFC 8259 checks built another tree");
+  }
 
   writeWithEveryWriter(root);
 }
@@ -170,8 +215,76 @@ inline void fuzzLegacyReader(const std::uint8_t* data, std::size_t size) {
   writeWithEveryWriter(root);
 }
 
+/// What one `next` of a document reader gave: a document, the end, or a limit passed.
+struct SequenceStep {
+  enum Kind { document, ended, limit } kind;
+  std::string text;  // the value with its comments, or the limit's message
+  std::string errors;
+  Json::TextPosition position;
+  std::ptrdiff_t offsetStart;
+  std::ptrdiff_t offsetLimit;
+};
+
+inline SequenceStep nextStep(Json::DocumentReader& reader) {
+  Json::Value root;
+  try {
+    if (!reader.next(root)) return SequenceStep{SequenceStep::ended, "", "", {-1, 0, 0}, 0, 0};
+  } catch (const Json::ParseLimitError& error) {
+    return SequenceStep{SequenceStep::limit, error.what(), "", error.position(), 0, 0};
+  }
+  require(reader.good() == reader.errors().empty(), "good() disagrees with the records");
+  return SequenceStep{SequenceStep::document, exactText(root),       reader.formattedErrors(),
+                      reader.position(),      root.getOffsetStart(), root.getOffsetLimit()};
+}
+
+/// Document sequences. Byte 0: JSON Lines or concatenated documents (bit 0), the stream buffer
+/// size (bits 1-3: 64 bytes and up, by 8), comments allowed and collected (bit 4), special
+/// floats (bit 5), dropped null placeholders (bit 6), strict roots (bit 7); the rest is the
+/// input. Read whole and from a stream in small pieces, it must give the same documents, errors
+/// and positions, all within the input, and end.
+inline void fuzzSequence(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const unsigned options = data[0];
+  Json::CharReaderBuilder builder;
+  builder["allowComments"] = (options & 16u) != 0;
+  builder["collectComments"] = (options & 16u) != 0;
+  builder["allowSpecialFloats"] = (options & 32u) != 0;
+  builder["allowDroppedNullPlaceholders"] = (options & 64u) != 0;
+  builder["strictRoot"] = (options & 128u) != 0;
+  builder["stackLimit"] = 100;
+  const auto format = (options & 1u) != 0 ? Json::DocumentReader::Format::jsonLines
+                                          : Json::DocumentReader::Format::concatenated;
+  const std::size_t bufferSize = 64 + 8 * ((options >> 1) & 7u);
+  const char* begin = reinterpret_cast<const char*>(data) + 1;
+  const char* end = reinterpret_cast<const char*>(data) + size;
+  const std::ptrdiff_t length = end - begin;
+
+  Json::DocumentReader whole(builder, format, begin, end);
+  grove_test::TrickleBuffer buffer(std::string(begin, end));
+  std::istream in(&buffer);
+  Json::DocumentReader pieces(builder, format, in, bufferSize);
+  for (std::ptrdiff_t count = 0;; ++count) {
+    require(count <= length + 1, "more documents than bytes");
+    const SequenceStep a = nextStep(whole);
+    const SequenceStep b = nextStep(pieces);
+    require(a.kind == b.kind && a.text == b.text && a.errors == b.errors,
+            "whole and in pieces differ at document " + std::to_string(count) + ": " + a.text +
+                a.errors + " / " + b.text + b.errors);
+    require(a.position.offset == b.position.offset && a.position.line == b.position.line &&
+                a.position.column == b.position.column && a.offsetStart == b.offsetStart &&
+                a.offsetLimit == b.offsetLimit,
+            "whole and in pieces place document " + std::to_string(count) + " differently");
+    if (a.kind == SequenceStep::ended) break;
+    require(0 <= a.position.offset && a.position.offset <= length && a.position.line >= 1,
+            "a position outside the input");
+    require(-1 <= a.offsetStart && a.offsetStart <= a.offsetLimit && a.offsetLimit <= length,
+            "a document outside the input");
+  }
+}
+
 /// The text a writer that escapes bytes of 0x80 and above gives back when it is read: every
-/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do.
+/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do, and
+/// a broken sequence ends before the first byte that is not a continuation byte.
 inline std::string asWrittenWithEscapes(const std::string& bytes) {
   std::string text;
   const auto put = [&text](std::uint32_t code) {
@@ -223,41 +336,186 @@ inline std::string asWrittenWithEscapes(const std::string& bytes) {
       width = 1;
       code = kReplacement;
     }
+    // A byte that is not a continuation byte ends the sequence before it, unconsumed.
+    for (std::size_t k = 1; k < width; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
+        width = k;
+        code = kReplacement;
+      }
+    }
     put(code);
     i += width;
   }
   return text;
 }
 
+/// Comment text that a reader has collected from a writer's text and not yet attached: the
+/// comments end to end, as the reader joins them, each line comment with the line feed that
+/// ends it (the writers always break the line after one).
+class CommentFlow {
+ public:
+  explicit CommentFlow(bool kept) : kept_(kept) {}
+  bool kept() const { return kept_; }
+
+  void add(const std::string& text) {
+    pending_ += text;
+    if (endsInLineComment(text)) pending_ += '\n';
+  }
+  /// What is pending, which the reader attaches to the next value it starts (or to the root
+  /// at the end); nothing is pending afterwards.
+  std::string take() { return std::move(pending_); }
+
+ private:
+  // Comment texts that a reader built are whole comments end to end.
+  static bool endsInLineComment(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size();) {
+      if (text.compare(i, 2, "/*") == 0) {
+        const std::size_t close = text.find("*/", i + 2);
+        i = close == std::string::npos ? text.size() : close + 2;
+      } else if (text.compare(i, 2, "//") == 0) {
+        const std::size_t lineEnd = text.find('\n', i + 2);
+        if (lineEnd == std::string::npos) return true;
+        i = lineEnd + 1;
+      } else {
+        ++i;
+      }
+    }
+    return false;
+  }
+
+  bool kept_;
+  std::string pending_;
+};
+
 /// The tree a writer's text reads back as: strings re-coded when the writer escapes bytes of
 /// 0x80 and above, member names cut at their first NUL byte when it does that; members whose
 /// written names coincide merge, the later replacing the earlier, as a reader does.
-inline Json::Value asWritten(const Json::Value& value, bool escapesNonAscii, bool cutsKeysAtNul) {
+///
+/// When `flow` keeps comments, they are placed as they read back. A before-comment, a same-line
+/// comment and the root's after-comment stay where they are. Two placements have no text of
+/// their own in JSON and move, with their text, to the next value in the text (as its
+/// before-comment) or, when none follows, to the root's after-comment: the after-comment of a
+/// value below the root, which stands between that value and the next, and a same-line block
+/// comment holding a line feed, which a reader takes as a comment of lines of its own. Of
+/// members that merge, the later's comments replace the earlier's where it has some.
+inline Json::Value asWritten(const Json::Value& value, bool escapesNonAscii, bool cutsKeysAtNul,
+                             CommentFlow& flow) {
   const auto text = [escapesNonAscii](const std::string& bytes) {
     return escapesNonAscii ? asWrittenWithEscapes(bytes) : bytes;
   };
+  const auto comment = [&flow, &value](Json::CommentPlacement placement) {
+    return flow.kept() ? value.getComment(placement) : std::string();
+  };
+  const std::string ownBefore = comment(Json::commentBefore);
+  if (!ownBefore.empty()) flow.add(ownBefore);
+  const std::string before = flow.take();
+
+  Json::Value result;
   switch (value.type()) {
     case Json::stringValue:
-      return Json::Value(text(value.asString()));
-    case Json::arrayValue: {
-      Json::Value array(Json::arrayValue);
+      result = Json::Value(text(value.asString()));
+      break;
+    case Json::arrayValue:
+      result = Json::Value(Json::arrayValue);
       for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-        array[i] = asWritten(value[i], escapesNonAscii, cutsKeysAtNul);
+        result[i] = asWritten(value[i], escapesNonAscii, cutsKeysAtNul, flow);
       }
-      return array;
-    }
-    case Json::objectValue: {
-      Json::Value object(Json::objectValue);
+      break;
+    case Json::objectValue:
+      result = Json::Value(Json::objectValue);
       for (auto it = value.begin(); it != value.end(); ++it) {
         std::string name = it.name();
         if (cutsKeysAtNul) name = name.substr(0, name.find('\0'));
-        object[text(name)] = asWritten(*it, escapesNonAscii, cutsKeysAtNul);
+        name = text(name);
+        Json::Value member = asWritten(*it, escapesNonAscii, cutsKeysAtNul, flow);
+        if (result.isMember(name)) {
+          const Json::Value& earlier = result[name];
+          for (const Json::CommentPlacement placement :
+               {Json::commentBefore, Json::commentAfterOnSameLine}) {
+            if (!member.hasComment(placement) && earlier.hasComment(placement)) {
+              member.setComment(earlier.getComment(placement), placement);
+            }
+          }
+        }
+        result[name] = std::move(member);
       }
-      return object;
-    }
+      break;
     default:
-      return value;
+      result.copyPayload(value);
+      break;
   }
+
+  if (!before.empty()) result.setComment(before, Json::commentBefore);
+  const std::string sameLine = comment(Json::commentAfterOnSameLine);
+  if (sameLine.compare(0, 2, "/*") == 0 && sameLine.find('\n') != std::string::npos) {
+    flow.add(sameLine);
+  } else if (!sameLine.empty()) {
+    result.setComment(sameLine, Json::commentAfterOnSameLine);
+  }
+  const std::string after = comment(Json::commentAfter);
+  if (!after.empty()) flow.add(after);
+  return result;
+}
+
+/// `asWritten` of a whole document: what is left pending at its end is the root's
+/// after-comment.
+inline Json::Value asWrittenDocument(const Json::Value& root, bool escapesNonAscii,
+                                     bool cutsKeysAtNul, bool keepsComments) {
+  CommentFlow flow(keepsComments);
+  Json::Value result = asWritten(root, escapesNonAscii, cutsKeysAtNul, flow);
+  const std::string after = flow.take();
+  if (!after.empty()) result.setComment(after, Json::commentAfter);
+  return result;
+}
+
+/// A comment text with the indentation removed that a writer puts before each further line
+/// starting with "/" of a before-comment: inside a block comment it stays part of the text.
+inline std::string withoutAlignment(const std::string& comment) {
+  std::string text;
+  for (std::size_t i = 0; i < comment.size(); ++i) {
+    text += comment[i];
+    if (comment[i] != '\n') continue;
+    std::size_t next = i + 1;
+    while (next < comment.size() && (comment[next] == ' ' || comment[next] == '\t')) ++next;
+    if (next < comment.size() && comment[next] == '/') i = next - 1;
+  }
+  return text;
+}
+
+/// The first value, in document order, whose comments differ between two trees of the same
+/// shape, described with both sets of comments; empty when there is none.
+inline std::string firstCommentDifference(const Json::Value& expected, const Json::Value& read) {
+  std::vector<std::pair<const Json::Value*, const Json::Value*>> pending{{&expected, &read}};
+  std::vector<std::string> paths{"$"};
+  while (!pending.empty()) {
+    const Json::Value& want = *pending.back().first;
+    const Json::Value& got = *pending.back().second;
+    const std::string path = paths.back();
+    pending.pop_back();
+    paths.pop_back();
+    for (const Json::CommentPlacement placement :
+         {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
+      if (withoutAlignment(want.getComment(placement)) !=
+          withoutAlignment(got.getComment(placement))) {
+        return "the value at " + path + ", placement " + std::to_string(placement) +
+               ": expected [" + want.getComment(placement) + "], read [" +
+               got.getComment(placement) + "]";
+      }
+    }
+    if (want.isObject()) {
+      const std::vector<std::string> names = want.getMemberNames();
+      for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        pending.emplace_back(&want[*name], &got[*name]);
+        paths.push_back(path + "." + *name);
+      }
+    } else if (want.isArray()) {
+      for (Json::ArrayIndex i = want.size(); i-- > 0;) {
+        pending.emplace_back(&want[i], &got[i]);
+        paths.push_back(path + "[" + std::to_string(i) + "]");
+      }
+    }
+  }
+  return std::string();
 }
 
 /// One writer of the round trip.
@@ -265,6 +523,7 @@ struct RoundTripWriter {
   const char* name;
   bool escapesNonAscii;
   bool cutsKeysAtNul;
+  bool keepsComments;
   std::function<std::string(const Json::Value&)> write;
 };
 
@@ -277,40 +536,40 @@ inline std::string writeWithBuilder(
 
 inline const std::vector<RoundTripWriter>& roundTripWriters() {
   static const std::vector<RoundTripWriter> writers{
-      {"StreamWriterBuilder", true, false,
+      {"StreamWriterBuilder", true, false, true,
        [](const Json::Value& root) { return writeWithBuilder(root, {}); }},
-      {"StreamWriterBuilder one line", true, false,
+      {"StreamWriterBuilder one line", true, false, true,
        [](const Json::Value& root) {
          return writeWithBuilder(root, {{"indentation", ""}});
        }},
-      {"StreamWriterBuilder emitUTF8", false, false,
+      {"StreamWriterBuilder emitUTF8", false, false, true,
        [](const Json::Value& root) {
          return writeWithBuilder(root, {{"emitUTF8", true}});
        }},
-      {"StreamWriterBuilder YAML, no comments", true, false,
+      {"StreamWriterBuilder YAML, no comments", true, false, false,
        [](const Json::Value& root) {
          return writeWithBuilder(
              root,
              {{"indentation", "  "}, {"commentStyle", "None"}, {"enableYAMLCompatibility", true}});
        }},
-      {"FastWriter", true, false,
+      {"FastWriter", true, false, false,
        [](const Json::Value& root) { return Json::FastWriter().write(root); }},
-      {"FastWriter YAML", true, false,
+      {"FastWriter YAML", true, false, false,
        [](const Json::Value& root) {
          Json::FastWriter writer;
          writer.enableYAMLCompatibility();
          writer.omitEndingLineFeed();
          return writer.write(root);
        }},
-      {"StyledWriter", true, true,
+      {"StyledWriter", true, true, true,
        [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
-      {"StyledStreamWriter", true, true,
+      {"StyledStreamWriter", true, true, true,
        [](const Json::Value& root) {
          std::ostringstream out;
          Json::StyledStreamWriter().write(out, root);
          return out.str();
        }},
-      {"StyledStreamWriter no indentation", true, true,
+      {"StyledStreamWriter no indentation", true, true, true,
        [](const Json::Value& root) {
          std::ostringstream out;
          Json::StyledStreamWriter("").write(out, root);
@@ -320,14 +579,16 @@ inline const std::vector<RoundTripWriter>& roundTripWriters() {
   return writers;
 }
 
-/// Round trip: what a strict reader accepts is written by every writer and must read back
-/// (strictly, but allowing the repeated names that cutting and re-coding can make) as the tree
-/// `asWritten` predicts.
+/// Round trip: what a strict reader that allows comments accepts is written by every writer
+/// and must read back (strictly with comments, but allowing the repeated names that cutting
+/// and re-coding can make) as the tree `asWrittenDocument` predicts, each value with the
+/// comments it predicts.
 inline void fuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
   const char* begin = reinterpret_cast<const char*>(data);
   const char* end = begin + size;
   Json::CharReaderBuilder strict;
   Json::CharReaderBuilder::strictMode(&strict.settings_);
+  strict["allowComments"] = true;
   const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
   Json::Value root;
   try {
@@ -336,8 +597,7 @@ inline void fuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
     requireStackLimitError(error);
     return;
   }
-  Json::CharReaderBuilder back;
-  Json::CharReaderBuilder::strictMode(&back.settings_);
+  Json::CharReaderBuilder back = strict;
   back["rejectDupKeys"] = false;
   const std::unique_ptr<Json::CharReader> backReader(back.newCharReader());
   for (const RoundTripWriter& writer : roundTripWriters()) {
@@ -346,8 +606,13 @@ inline void fuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
     std::string errors;
     require(backReader->parse(text.data(), text.data() + text.size(), &read, &errors),
             std::string(writer.name) + " wrote text that does not read back: " + errors + text);
-    require(read == asWritten(root, writer.escapesNonAscii, writer.cutsKeysAtNul),
+    const Json::Value expected =
+        asWrittenDocument(root, writer.escapesNonAscii, writer.cutsKeysAtNul, writer.keepsComments);
+    require(read == expected,
             std::string(writer.name) + " wrote text that reads back as another tree: " + text);
+    const std::string difference = firstCommentDifference(expected, read);
+    require(difference.empty(), std::string(writer.name) + " wrote text in which " + difference +
+                                    "; the text: " + text);
   }
 }
 

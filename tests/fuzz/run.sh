@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
-targets=(char_reader legacy_reader round_trip path)
+targets=(char_reader legacy_reader round_trip path sequence edits)
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
@@ -32,11 +32,14 @@ seed() {
     done
   done
 }
-# All relaxations and a limit of 1000; the strict settings; the default settings.
-seed "$work/char_reader" '\xff\xff\x06' '\x89\x05\x06' '\x07\x04\x06'
+# All relaxations and a limit of 1000; the strict settings; the default settings; the settings
+# of rfc8259Mode.
+seed "$work/char_reader" '\xff\x07\x06' '\x89\x05\x06' '\x07\x04\x06' '\x81\x0d\x06'
 # All features with comments collected, through each form of parse; a strict root alone.
 seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
 seed "$work/round_trip" ''
+# Concatenated and JSON Lines, smallest and largest buffers, with and without the relaxations.
+seed "$work/sequence" '\x00' '\x01' '\x7e' '\x7f' '\x8f'
 mkdir -p "$work/path"
 i=0
 for text in '.a[2].b' 'a.b' 'a..b' '[2]' '%.%' '[%]' '[%].%' 'a[' '[]' 'a]b' '[12x]' '[abc]' '.b.c[1]'; do
@@ -44,6 +47,19 @@ for text in '.a[2].b' 'a.b' 'a..b' '[2]' '%.%' '[%]' '[%].%' 'a[' '[]' 'a]b' '[1
   printf '\x5a\x01\x00\x01\x02\x03\x04%s' "$text" > "$work/path/seed-$i"
   printf '\x95\x02\x02\x01\x00\x01\x02%s' "$text" > "$work/path/seed-$((i + 1))"
   i=$((i + 2))
+done
+# Edits, four bytes each (kind, then operands): an array filled and shifted with results in it;
+# an object unwrapped into its root; copies, swaps and inserts across the two trees; a path made
+# and the largest index tried.
+mkdir -p "$work/edits"
+i=0
+for script in \
+    '\x01\x00\x00\x00\x02\x00\x00\x00\x02\x00\x02\x00\x02\x00\x03\x00\x00\x02\x04\x00\x11\x00\x00\x03\x11\x00\x00\x02' \
+    '\x01\x00\x01\x00\x03\x00\x00\x00\x03\x00\x01\x00\x01\x02\x00\x00\x02\x02\x01\x00\x05\x00\x02\x00\x12\x00\x00\x00' \
+    '\x01\x00\x00\x00\x0a\x00\x00\x00\x0a\x00\x01\x00\x04\x01\x00\x00\x06\x01\x02\x00\x09\x03\x00\x00\x07\x02\x03\x00' \
+    '\x01\x00\x00\x00\x02\x00\x02\x00\x0d\x00\x03\x00\x0c\x00\x01\x01\x10\x00\x02\x01\x16\x00\x00\x01\x0e\x00\x02\x00'; do
+  printf "$script" > "$work/edits/seed-$i"
+  i=$((i + 1))
 done
 for target in "${targets[@]}"; do
   if [ -d "tests/fuzz/regressions/$target" ]; then
@@ -56,7 +72,7 @@ for target in "${targets[@]}"; do
   echo "== fuzz_$target: ${seconds}s =="
   mkdir -p "$work/artifacts"
   dict=()
-  [ "$target" = path ] || dict=(-dict=tests/fuzz/json.dict)
+  [ "$target" = path ] || [ "$target" = edits ] || dict=(-dict=tests/fuzz/json.dict)
   if "$build/tests/fuzz/fuzz_$target" "$work/$target" "${dict[@]}" -max_total_time="$seconds" \
       -max_len=8192 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/$target-" >"$work/$target.log" 2>&1; then

@@ -1,12 +1,15 @@
-// Reader test helpers: parse a text with adjusted settings, and a compact typed view of a tree.
+// Reader test helpers: parse a text with adjusted settings, a compact typed view of a tree, and a
+// stream that yields its text in small pieces.
 #ifndef GROVE_READER_SUPPORT_H
 #define GROVE_READER_SUPPORT_H
 
 #include <grove/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +42,28 @@ inline Parsed parseWith(const char* begin, const char* end,
 inline Parsed parseWith(const std::string& text, const std::vector<Setting>& settings = {}) {
   return parseWith(text.data(), text.data() + text.size(), settings);
 }
+
+/// A stream buffer over `text` that hands out at most three bytes per read, as a pipe may.
+class TrickleBuffer : public std::streambuf {
+ public:
+  explicit TrickleBuffer(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    const std::streamsize count =
+        std::min<std::streamsize>({n, 3, static_cast<std::streamsize>(text_.size() - at_)});
+    text_.copy(s, static_cast<std::size_t>(count), at_);
+    at_ += static_cast<std::size_t>(count);
+    return count;
+  }
+  int_type underflow() override {
+    return at_ == text_.size() ? traits_type::eof() : traits_type::to_int_type(text_[at_]);
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
 
 /// Bytes in double quotes; quotes, backslashes and bytes outside printable ASCII as \xHH.
 inline std::string quoteBytes(const std::string& bytes) {

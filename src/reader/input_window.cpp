@@ -1,0 +1,70 @@
+// A sequence's input in memory: a caller's byte range, or a bounded buffer over a stream.
+#include "reader/input_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+
+namespace Json {
+namespace detail {
+
+InputWindow::InputWindow(const char* begin, const char* end, bool skipBom)
+    : begin_(begin), end_(end), exhausted_(true), locator_(begin, end) {
+  skipBomIf(skipBom);
+}
+
+InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom)
+    : source_(in.rdbuf()),
+      buffer_(std::max(capacity, kMinimumCapacity), '\0'),
+      begin_(buffer_.data()),
+      end_(begin_),
+      exhausted_(source_ == nullptr),
+      locator_(begin_, end_) {
+  fill();
+  skipBomIf(skipBom);
+}
+
+void InputWindow::skipBomIf(bool skip) {
+  if (skip && end_ - begin_ > 2 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
+  locator_ = Locator(begin_, end_, origin_.lineColumn);
+}
+
+TextOrigin InputWindow::originOf(const char* location) {
+  return TextOrigin{origin_.offset + (location - begin_), locator_.at(location)};
+}
+
+bool InputWindow::readMore(const char* keep) {
+  if (exhausted_) return false;
+  origin_ = originOf(keep);
+  const size_t kept = static_cast<size_t>(end_ - keep);
+  char* data = &buffer_[0];
+  if (keep == data && kept == buffer_.size()) {
+    buffer_.resize(buffer_.size() * 2);
+    data = &buffer_[0];
+  } else {
+    std::memmove(data, keep, kept);
+  }
+  begin_ = data;
+  end_ = data + kept;
+  fill();
+  locator_ = Locator(begin_, end_, origin_.lineColumn);
+  return static_cast<size_t>(end_ - begin_) > kept;
+}
+
+// Reads until the buffer is full or the stream has nothing more.
+void InputWindow::fill() {
+  char* const limit = &buffer_[0] + buffer_.size();
+  char* end = &buffer_[0] + (end_ - buffer_.data());
+  while (!exhausted_ && end != limit) {
+    const std::streamsize got = source_->sgetn(end, limit - end);
+    if (got <= 0) {
+      exhausted_ = true;
+    } else {
+      end += got;
+    }
+  }
+  end_ = end;
+}
+
+}  // namespace detail
+}  // namespace Json
