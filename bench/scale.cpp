@@ -2,8 +2,11 @@
 // a reader sees whether time per MB and DOM bytes per input byte stay flat as documents grow.
 #include "scale.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -21,10 +24,11 @@ constexpr double kMegabyte = 1e6;
 constexpr std::size_t kSizes[] = {1, 10, 100, 1000};  // MB
 constexpr std::size_t kDepths[] = {10000, 100000, 1000000};
 constexpr Shape kShapes[] = {Shape::numbers, Shape::members, Shape::strings};
-// Besides the tree: the document, and the written text with the writer's staging copy.
-constexpr double kOtherCopies = 3;
-// The tree's ratio assumed for a shape's first size, before one is measured.
-constexpr double kFirstRatio = 16;
+// The resident peak per input byte assumed for a shape's first size, before one is measured: a
+// tree of up to 16 bytes per input byte, the document, the written text and its staging copy.
+constexpr double kFirstPeakRatio = 20;
+// Room for a peak above the one the size before gives in proportion.
+constexpr double kPeakMargin = 1.1;
 
 struct Row {
   std::string library;
@@ -36,13 +40,14 @@ struct Row {
   std::size_t written;
 };
 
-// One table: the rows of each size (none for a size skipped, whose label says why), and the
-// length of each size's document.
+// One table: the rows of each size (none for a size skipped, whose label says why), the length
+// of each size's document and the process's resident peak while it was measured (0: skipped).
 struct Table {
   std::string title;
   std::string sizeHeading;
   std::vector<std::pair<std::string, std::vector<Row>>> sizes;  // label, rows
   std::vector<std::size_t> inputBytes;
+  std::vector<std::size_t> peakBytes;
 };
 
 std::vector<ScaleSubject> subjects(const std::string& only) {
@@ -69,9 +74,13 @@ double milliseconds(std::chrono::steady_clock::duration span) {
 // keeps each thread's freed blocks for the thread's next tree, and their slabs in use with them,
 // so a tree built beside blocks an earlier one left would grow partly into memory the heap figure
 // does not see. A thread's cache goes back when the thread ends.
+// Afterwards the allocator hands the freed pages back to the kernel: it would keep most of a
+// freed tree of gigabytes mapped (a block still in use above them pins them), and the next
+// tree's resident peak would count them again.
 template <class Work>
 void inThreadOfItsOwn(Work work) {
   std::thread(work).join();
+  malloc_trim(0);
 }
 
 // The tree's heap bytes come from a parse of its own, by a reader released before the count, so
@@ -127,16 +136,28 @@ double treeRatio(const Row& row, std::size_t bytes) {
   return static_cast<double>(row.treeBytes) / static_cast<double>(bytes);
 }
 
-// 80% of what the kernel says is available: other processes share the machine.
-double availableBytes() {
-  std::ifstream in("/proc/meminfo");
-  for (std::string name; in >> name;) {
-    double kilobytes = 0;
-    in >> kilobytes;
-    if (name == "MemAvailable:") return 0.8 * kilobytes * 1024;
-    in.ignore(256, '\n');
-  }
+// A figure in kB from one of the kernel's "Name: value kB" files, in bytes; 0 if absent.
+double kernelFigure(const char* path, const std::string& field) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, field.size(), field) == 0)
+      return std::strtod(line.c_str() + field.size(), nullptr) * 1024;
   return 0;
+}
+
+// 80% of what the kernel says is available: other processes share the machine.
+double availableBytes() { return 0.8 * kernelFigure("/proc/meminfo", "MemAvailable:"); }
+
+// The process's resident peak since the last reset. Should the reset be refused, the peak counts
+// from the start, which is still an upper bound.
+std::size_t residentPeak() {
+  return static_cast<std::size_t>(kernelFigure("/proc/self/status", "VmHWM:"));
+}
+
+void resetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::string memoryText(double bytes) {
+  return bytes < 1e9 ? fixed(bytes / 1e6, 0) + " MB" : fixed(bytes / 1e9, 1) + " GB";
 }
 
 void printTable(const Table& table) {
@@ -167,6 +188,19 @@ double drift(double small, std::size_t smallBytes, double large, std::size_t lar
   return perMegabyte(large, largeBytes) / perMegabyte(small, smallBytes);
 }
 
+// The resident peak of the process while each size was measured.
+void printPeaks(const Table& table) {
+  const char* separator = " ";
+  std::cout << "- resident peak of the process:";
+  for (std::size_t i = 0; i < table.sizes.size(); ++i) {
+    if (!table.peakBytes[i]) continue;
+    std::cout << separator << memoryText(static_cast<double>(table.peakBytes[i])) << " ("
+              << table.sizes[i].first << ")";
+    separator = ", ";
+  }
+  std::cout << "\n";
+}
+
 // How far the largest size measured drifts from the smallest, per library: the flatness at a
 // glance.
 void printDrift(const Table& table) {
@@ -191,45 +225,51 @@ void printDrift(const Table& table) {
                 << fixed(drift(*small.writeMs, small.written, *large.writeMs, large.written), 2);
     std::cout << "\n";
   }
-  std::cout << "\n";
 }
 
+// Measures one document and notes the resident peak it took.
+void addSize(Table& table, const std::string& label, const std::string& text,
+             const std::vector<ScaleSubject>& all, bool deep) {
+  table.sizes.push_back({label, measureAll(all, text, deep)});
+  table.inputBytes.push_back(text.size());
+  table.peakBytes.push_back(residentPeak());
+}
+
+// Each size's footprint is estimated from the resident peak of the size before, in proportion.
 Table shapeTable(Shape shape, const ScaleOptions& options, const std::vector<ScaleSubject>& all) {
-  Table table{shapeName(shape), "size", {}, {}};
-  double ratio = kFirstRatio;
+  Table table{shapeName(shape), "size", {}, {}, {}};
+  double peakRatio = kFirstPeakRatio;
   bool skipping = false;
   for (std::size_t megabytes : kSizes) {
     if (megabytes > options.maxMegabytes) break;
     std::string label = std::to_string(megabytes) + " MB";
     auto bytes = static_cast<std::size_t>(megabytes * kMegabyte);
     double allowed = std::min(options.maxGigabytes * 1e9, availableBytes());
-    double estimate = 1.1 * static_cast<double>(bytes) * (ratio + kOtherCopies);
+    double estimate = kPeakMargin * static_cast<double>(bytes) * peakRatio;
     if (skipping || estimate > allowed) {
-      table.sizes.push_back({label + ": skipped, about " + fixed(estimate / 1e9, 1) +
-                                 " GB estimated, " + fixed(allowed / 1e9, 1) + " GB allowed",
+      table.sizes.push_back({label + ": skipped, about " + memoryText(estimate) + " estimated, " +
+                                 memoryText(allowed) + " allowed",
                              {}});
       table.inputBytes.push_back(bytes);
+      table.peakBytes.push_back(0);
       skipping = true;
       continue;
     }
     std::cerr << shapeName(shape) << ", " << label << " ...\n";
+    resetResidentPeak();
     std::string text = generateDocument(shape, bytes);
-    table.sizes.push_back({label, measureAll(all, text, false)});
-    table.inputBytes.push_back(text.size());
-    ratio = 0;
-    for (const Row& row : table.sizes.back().second)
-      ratio = std::max(ratio, treeRatio(row, text.size()));
+    addSize(table, label, text, all, false);
+    peakRatio = static_cast<double>(table.peakBytes.back()) / static_cast<double>(bytes);
   }
   return table;
 }
 
 Table nestingTable(const std::vector<ScaleSubject>& all) {
-  Table table{"nested arrays", "depth", {}, {}};
+  Table table{"nested arrays", "depth", {}, {}, {}};
   for (std::size_t depth : kDepths) {
     std::cerr << "nesting, " << depth << " deep ...\n";
-    std::string text = nestedArrays(depth);
-    table.sizes.push_back({std::to_string(depth), measureAll(all, text, true)});
-    table.inputBytes.push_back(text.size());
+    resetResidentPeak();
+    addSize(table, std::to_string(depth), nestedArrays(depth), all, true);
   }
   return table;
 }
@@ -241,8 +281,8 @@ void printPreamble(const ScaleOptions& options, int argc, char** argv) {
       "heap bytes in use (mallinfo2) after a parse minus before",
       "documents generated in memory from a fixed seed, without whitespace, sizes up to " +
           std::to_string(options.maxMegabytes) +
-          " MB (`--max-mb`); a size is skipped when its estimated footprint (document, tree, "
-          "written text) passes the lesser of " +
+          " MB (`--max-mb`); a size is skipped when its estimated footprint (the resident peak of "
+          "the size before, in proportion, plus 10%) passes the lesser of " +
           fixed(options.maxGigabytes, 1) + " GB (`--max-gb`) and 80% of the memory available then",
       "grove: `CharReaderBuilder` defaults (\"stackLimit\" 2000000 for the nesting), `writeString` "
       "with \"indentation\" empty"};
@@ -268,10 +308,14 @@ int runScale(const ScaleOptions& options, int argc, char** argv) {
       Table table = shapeTable(shape, options, all);
       printTable(table);
       printDrift(table);
+      printPeaks(table);
+      std::cout << "\n";
     }
     Table nesting = nestingTable(all);
     printTable(nesting);
     printDrift(nesting);
+    printPeaks(nesting);
+    std::cout << "\n";
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
