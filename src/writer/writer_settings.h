@@ -55,11 +55,17 @@ struct WriterSetting {
   unsigned int largest;
 };
 
-constexpr WriterSetting writerText(const char* key, String WriterSettings::*field,
-                                   const char* byDefault) {
+// The rows by kind: a row starts with its key and kind, every other field zero.
+constexpr WriterSetting writerRow(const char* key, WriterSettingKind kind) {
   WriterSetting setting{};
   setting.key = key;
-  setting.kind = WriterSettingKind::text;
+  setting.kind = kind;
+  return setting;
+}
+
+constexpr WriterSetting writerText(const char* key, String WriterSettings::*field,
+                                   const char* byDefault) {
+  WriterSetting setting = writerRow(key, WriterSettingKind::text);
   setting.defaultText = byDefault;
   setting.text = field;
   return setting;
@@ -69,9 +75,7 @@ template <std::size_t count>
 constexpr WriterSetting writerChoice(const char* key, int WriterSettings::*field,
                                      const char* byDefault, const SettingChoice (&choices)[count],
                                      const char* error) {
-  WriterSetting setting{};
-  setting.key = key;
-  setting.kind = WriterSettingKind::choice;
+  WriterSetting setting = writerRow(key, WriterSettingKind::choice);
   setting.defaultText = byDefault;
   setting.choice = field;
   setting.choices = choices;
@@ -81,9 +85,7 @@ constexpr WriterSetting writerChoice(const char* key, int WriterSettings::*field
 }
 
 constexpr WriterSetting writerFlag(const char* key, bool WriterSettings::*field, bool byDefault) {
-  WriterSetting setting{};
-  setting.key = key;
-  setting.kind = WriterSettingKind::flag;
+  WriterSetting setting = writerRow(key, WriterSettingKind::flag);
   setting.defaultNumber = byDefault;
   setting.flag = field;
   return setting;
@@ -91,9 +93,7 @@ constexpr WriterSetting writerFlag(const char* key, bool WriterSettings::*field,
 
 constexpr WriterSetting writerCount(const char* key, unsigned int WriterSettings::*field,
                                     int byDefault, unsigned int largest) {
-  WriterSetting setting{};
-  setting.key = key;
-  setting.kind = WriterSettingKind::count;
+  WriterSetting setting = writerRow(key, WriterSettingKind::count);
   setting.defaultNumber = byDefault;
   setting.count = field;
   setting.largest = largest;
