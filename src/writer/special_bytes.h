@@ -2,8 +2,6 @@
 #ifndef GROVE_WRITER_SPECIAL_BYTES_H
 #define GROVE_WRITER_SPECIAL_BYTES_H
 
-#include "writer/text_sink.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +34,7 @@ constexpr ByteClasses kByteClasses = makeByteClasses();
 
 /// Whether `c` cannot be copied raw into a quoted string: the quote, the backslash, a control,
 /// or, when `escapeHigh`, a byte of 0x80 and above.
-GROVE_WRITER_INLINE bool isSpecialByte(unsigned char c, bool escapeHigh) {
+[[gnu::always_inline]] inline bool isSpecialByte(unsigned char c, bool escapeHigh) {
   return (special_bytes::kByteClasses.bits[c] & (escapeHigh ? 2 : 1)) != 0;
 }
 
@@ -54,25 +52,26 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
 }
 
 // Whether some byte of `word` is special; `highMask` is kHighBits to escape high bytes, else 0.
-GROVE_WRITER_INLINE bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
+[[gnu::always_inline]] inline bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
   return ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
           anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
 }
 
-GROVE_WRITER_INLINE std::uint64_t load8(const unsigned char* p) {
+[[gnu::always_inline]] inline std::uint64_t load8(const unsigned char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
   return word;
 }
 
-GROVE_WRITER_INLINE std::uint32_t load4(const unsigned char* p) {
+[[gnu::always_inline]] inline std::uint32_t load4(const unsigned char* p) {
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);
   return word;
 }
 
-GROVE_WRITER_INLINE const unsigned char* byteByByte(const unsigned char* p,
-                                                    const unsigned char* end, bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* byteByByte(const unsigned char* p,
+                                                              const unsigned char* end,
+                                                              bool escapeHigh) {
   for (; p != end; ++p) {
     if (isSpecialByte(*p, escapeHigh)) return p;
   }
@@ -83,9 +82,9 @@ GROVE_WRITER_INLINE const unsigned char* byteByByte(const unsigned char* p,
 
 /// The first special byte in [p, end), or `end`, tested eight bytes per step in a machine
 /// word; a text of 4 to 7 bytes as two words of four that overlap.
-GROVE_WRITER_INLINE const unsigned char* findSpecialByWords(const unsigned char* p,
-                                                            const unsigned char* end,
-                                                            bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* findSpecialByWords(const unsigned char* p,
+                                                                      const unsigned char* end,
+                                                                      bool escapeHigh) {
   using namespace special_bytes;
   const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
   const std::ptrdiff_t length = end - p;
@@ -109,7 +108,7 @@ GROVE_WRITER_INLINE const unsigned char* findSpecialByWords(const unsigned char*
 namespace special_bytes {
 
 // Bit i is set when byte i of `bytes` is special.
-GROVE_WRITER_INLINE unsigned specialMask(__m128i bytes, bool escapeHigh) {
+[[gnu::always_inline]] inline unsigned specialMask(__m128i bytes, bool escapeHigh) {
   // Signed, a byte below 0x20 is a control or, being negative, a byte of 0x80 and above;
   // unsigned, only a control.
   const __m128i low = escapeHigh ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))
@@ -120,16 +119,16 @@ GROVE_WRITER_INLINE unsigned specialMask(__m128i bytes, bool escapeHigh) {
       _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
 }
 
-GROVE_WRITER_INLINE unsigned specialMask(const unsigned char* p, bool escapeHigh) {
+[[gnu::always_inline]] inline unsigned specialMask(const unsigned char* p, bool escapeHigh) {
   return specialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), escapeHigh);
 }
 
 // The first special byte of a text from `p` to `end` tested as a head and a tail of `half`
 // bytes each, which overlap when the text is shorter than two halves; `mask` has the head's
 // bits below the tail's. A special byte in the overlap shows in the head first.
-GROVE_WRITER_INLINE const unsigned char* firstOfHalves(unsigned mask, unsigned half,
-                                                       const unsigned char* p,
-                                                       const unsigned char* end) {
+[[gnu::always_inline]] inline const unsigned char* firstOfHalves(unsigned mask, unsigned half,
+                                                                 const unsigned char* p,
+                                                                 const unsigned char* end) {
   if (mask == 0) return end;
   const unsigned head = mask & ((1u << half) - 1);
   return head != 0 ? p + __builtin_ctz(head) : end - half + (__builtin_ctz(mask) - half);
@@ -139,9 +138,9 @@ GROVE_WRITER_INLINE const unsigned char* firstOfHalves(unsigned mask, unsigned h
 
 /// The first special byte in [p, end), or `end`, tested 16 bytes per step, the last step
 /// overlapping the one before; a text of 4 to 15 bytes as a head and a tail that overlap.
-GROVE_WRITER_INLINE const unsigned char* findSpecialBySse2(const unsigned char* p,
-                                                           const unsigned char* end,
-                                                           bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* findSpecialBySse2(const unsigned char* p,
+                                                                     const unsigned char* end,
+                                                                     bool escapeHigh) {
   using namespace special_bytes;
   const std::ptrdiff_t length = end - p;
   if (length >= 16) {
@@ -168,8 +167,9 @@ GROVE_WRITER_INLINE const unsigned char* findSpecialBySse2(const unsigned char* 
 #endif
 
 /// The first special byte in [p, end), or `end`, by the fastest scan the machine has.
-GROVE_WRITER_INLINE const unsigned char* findSpecial(const unsigned char* p,
-                                                     const unsigned char* end, bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* findSpecial(const unsigned char* p,
+                                                               const unsigned char* end,
+                                                               bool escapeHigh) {
 #if defined(__SSE2__)
   return findSpecialBySse2(p, end, escapeHigh);
 #else
