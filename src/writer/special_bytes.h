@@ -2,13 +2,10 @@
 #ifndef GROVE_WRITER_SPECIAL_BYTES_H
 #define GROVE_WRITER_SPECIAL_BYTES_H
 
+#include "detail/words.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Json {
 namespace detail {
@@ -57,18 +54,6 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
           anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
 }
 
-[[gnu::always_inline]] inline std::uint64_t load8(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-[[gnu::always_inline]] inline std::uint32_t load4(const unsigned char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 [[gnu::always_inline]] inline const unsigned char* byteByByte(const unsigned char* p,
                                                               const unsigned char* end,
                                                               bool escapeHigh) {
@@ -90,21 +75,23 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
   const std::ptrdiff_t length = end - p;
   if (length >= 8) {
     for (; end - p > 8; p += 8) {
-      if (anySpecial(load8(p), highMask)) return byteByByte(p, p + 8, escapeHigh);
+      if (anySpecial(loadLowFirst<std::uint64_t>(p), highMask)) {
+        return byteByByte(p, p + 8, escapeHigh);
+      }
     }
     // The last eight bytes, some perhaps tested already.
-    if (!anySpecial(load8(end - 8), highMask)) return end;
+    if (!anySpecial(loadLowFirst<std::uint64_t>(end - 8), highMask)) return end;
   } else if (length >= 4) {
     constexpr std::uint64_t kPlainHalf = std::uint64_t{kPlainWord} << 32;
-    if (!anySpecial(load4(p) | kPlainHalf, highMask) &&
-        !anySpecial(load4(end - 4) | kPlainHalf, highMask)) {
+    if (!anySpecial(loadLowFirst<std::uint32_t>(p) | kPlainHalf, highMask) &&
+        !anySpecial(loadLowFirst<std::uint32_t>(end - 4) | kPlainHalf, highMask)) {
       return end;
     }
   }
   return byteByByte(p, end, escapeHigh);
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
 namespace special_bytes {
 
 // Bit i is set when byte i of `bytes` is special.
@@ -120,7 +107,7 @@ namespace special_bytes {
 }
 
 [[gnu::always_inline]] inline unsigned specialMask(const unsigned char* p, bool escapeHigh) {
-  return specialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), escapeHigh);
+  return specialMask(loadLanes(p), escapeHigh);
 }
 
 // The first special byte of a text from `p` to `end` tested as a head and a tail of `half`
@@ -153,13 +140,14 @@ namespace special_bytes {
   }
   if (length >= 8) {
     const __m128i bytes =
-        _mm_set_epi64x(static_cast<long long>(load8(end - 8)), static_cast<long long>(load8(p)));
+        _mm_set_epi64x(static_cast<long long>(loadLowFirst<std::uint64_t>(end - 8)),
+                       static_cast<long long>(loadLowFirst<std::uint64_t>(p)));
     return firstOfHalves(specialMask(bytes, escapeHigh), 8, p, end);
   }
   if (length >= 4) {
-    const __m128i bytes =
-        _mm_set_epi32(static_cast<int>(kPlainWord), static_cast<int>(kPlainWord),
-                      static_cast<int>(load4(end - 4)), static_cast<int>(load4(p)));
+    const __m128i bytes = _mm_set_epi32(static_cast<int>(kPlainWord), static_cast<int>(kPlainWord),
+                                        static_cast<int>(loadLowFirst<std::uint32_t>(end - 4)),
+                                        static_cast<int>(loadLowFirst<std::uint32_t>(p)));
     return firstOfHalves(specialMask(bytes, escapeHigh), 4, p, end);
   }
   return byteByByte(p, end, escapeHigh);
@@ -170,7 +158,7 @@ namespace special_bytes {
 [[gnu::always_inline]] inline const unsigned char* findSpecial(const unsigned char* p,
                                                                const unsigned char* end,
                                                                bool escapeHigh) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   return findSpecialBySse2(p, end, escapeHigh);
 #else
   return findSpecialByWords(p, end, escapeHigh);
