@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <cmath>
 #include <limits>
@@ -15,6 +16,11 @@
 
 namespace {
 
+using grove_test::array;
+using grove_test::arrayAndString;
+using grove_test::commentedMembers;
+using grove_test::withComment;
+
 struct Settings {
   std::string indentation = "\t";
   std::string commentStyle = "All";
@@ -24,13 +30,11 @@ struct Settings {
 };
 
 std::string styled(const Json::Value& root, const Settings& settings = Settings()) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = settings.indentation;
-  builder["commentStyle"] = settings.commentStyle;
-  builder["dropNullPlaceholders"] = settings.dropNulls;
-  builder["useSpecialFloats"] = settings.specialFloats;
-  builder["emitUTF8"] = settings.emitUTF8;
-  return Json::writeString(builder, root);
+  return grove_test::writeWith(root, {{"indentation", settings.indentation},
+                                      {"commentStyle", settings.commentStyle},
+                                      {"dropNullPlaceholders", settings.dropNulls},
+                                      {"useSpecialFloats", settings.specialFloats},
+                                      {"emitUTF8", settings.emitUTF8}});
 }
 
 Settings noComments() {
@@ -43,34 +47,6 @@ Settings indentedBy(const std::string& indentation) {
   Settings settings;
   settings.indentation = indentation;
   return settings;
-}
-
-Json::Value array(std::initializer_list<Json::Value> elements) {
-  Json::Value result(Json::arrayValue);
-  for (const Json::Value& element : elements) result.append(element);
-  return result;
-}
-
-Json::Value withComment(Json::Value value, const char* comment, Json::CommentPlacement where) {
-  value.setComment(comment, where);
-  return value;
-}
-
-// {"a": [1, 2], "b": "x"}
-Json::Value arrayAndString() {
-  Json::Value root;
-  root["a"] = array({1, 2});
-  root["b"] = "x";
-  return root;
-}
-
-// {"a": 1 with comments before and on its line, "b": 2 with a comment after}
-Json::Value commentedMembers(const char* before) {
-  Json::Value root;
-  root["a"] = withComment(1, before, Json::commentBefore);
-  root["a"].setComment("// same", Json::commentAfterOnSameLine);
-  root["b"] = withComment(2, "// after b", Json::commentAfter);
-  return root;
 }
 
 Json::Value digits(int count) {
@@ -111,7 +87,8 @@ TEST(BuiltStyledWriterTest, WorkedExamples) {
        "{\"a\":[1,2],\"b\":\"x\"}"},
       {"array of arrays", array({array({1, 2}), array({3})}), Settings(),
        "[\n\t[\n\t\t1,\n\t\t2\n\t],\n\t[\n\t\t3\n\t]\n]"},
-      {"comments in three placements", commentedMembers("// first\n// second"), indentedBy("  "),
+      {"comments in three placements",
+       commentedMembers("// first\n// second", "// same", "// after b"), indentedBy("  "),
        "{\n  // first\n  // second\n  \"a\" : 1, // same\n  \"b\" : 2\n  // after b\n}"},
       {"nested object", nested, Settings(), "{\n\t\"a\" : \n\t{\n\t\t\"b\" : 1\n\t}\n}"},
   };
@@ -167,7 +144,7 @@ TEST(BuiltStyledWriterTest, LayoutEdgeCases) {
       {"comment lines not starting a comment are kept as written",
        array({withComment(1, "/* a\n b */\n// c", Json::commentBefore)}), indentedBy("  "),
        "[\n  /* a\n b */\n  // c\n  1\n]"},
-      {"no comments under None", commentedMembers("// c"), noComments(),
+      {"no comments under None", commentedMembers("// c", "// same", "// after b"), noComments(),
        "{\n\t\"a\" : 1,\n\t\"b\" : 2\n}"},
       {"same-line comment on an array element",
        array({withComment(1, "// s", Json::commentAfterOnSameLine), 2}), noComments(),
@@ -184,7 +161,7 @@ TEST(BuiltStyledWriterTest, EmptyIndentationClosesLineComments) {
        "// c\n7"},
       {"block comment needs no line feed", withComment(7, "/* c */", Json::commentBefore),
        indentedBy(""), "/* c */7"},
-      {"members", commentedMembers("// first\n// second"), indentedBy(""),
+      {"members", commentedMembers("// first\n// second", "// same", "// after b"), indentedBy(""),
        "{\n// first\n// second\n\"a\":1, // same\n\"b\":2\n// after b\n}"},
       {"block comment ending in a line comment",
        withComment(7, "/* a */ // b", Json::commentBefore), indentedBy(""), "/* a */ // b\n7"},
@@ -292,7 +269,7 @@ TEST(BuiltStyledWriterTest, Scalars) {
 TEST(BuiltStyledWriterTest, OneWriterWritesManyDocuments) {
   Json::StreamWriterBuilder builder;
   const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  const Json::Value root = commentedMembers("// c");
+  const Json::Value root = commentedMembers("// c", "// same", "// after b");
   std::ostringstream first;
   std::ostringstream second;
   EXPECT_EQ(writer->write(root, &first), 0);

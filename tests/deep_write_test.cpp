@@ -2,15 +2,18 @@
 #include <grove/writer.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <grove/reader.h>
 
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
+
+using grove_test::styledStreamText;
+using grove_test::writeWith;
 
 // Writers run on a thread with a native stack this small, which the deep chains below would
 // overflow at even a few bytes per level.
@@ -70,23 +73,10 @@ std::string compactText(Shape shape, unsigned depth, const std::string& colon) {
   return opening + "\"leaf\"" + std::string(closing.rbegin(), closing.rend());
 }
 
-std::string builderText(const Json::Value& root, const char* indentation, const char* comments) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = indentation;
-  builder["commentStyle"] = comments;
-  return Json::writeString(builder, root);
-}
-
 std::string fastText(const Json::Value& root) {
   Json::FastWriter writer;
   writer.omitEndingLineFeed();
   return writer.write(root);
-}
-
-std::string styledStreamText(const Json::Value& root, const char* indentation) {
-  std::ostringstream out;
-  Json::StyledStreamWriter(indentation).write(out, root);
-  return out.str();
 }
 
 using Write = std::function<std::string(const Json::Value&)>;
@@ -101,9 +91,15 @@ struct CompactCase {
 
 const CompactCase kCompactCases[] = {
     {"builder, empty indentation",
-     [](const Json::Value& root) { return builderText(root, "", "All"); }, nullptr},
+     [](const Json::Value& root) {
+       return writeWith(root, {{"indentation", ""}, {"commentStyle", "All"}});
+     },
+     nullptr},
     {"builder, empty indentation, no comments",
-     [](const Json::Value& root) { return builderText(root, "", "None"); }, ":"},
+     [](const Json::Value& root) {
+       return writeWith(root, {{"indentation", ""}, {"commentStyle", "None"}});
+     },
+     ":"},
     {"FastWriter", [](const Json::Value& root) { return fastText(root); }, ":"},
     {"StyledStreamWriter, empty indentation",
      [](const Json::Value& root) { return styledStreamText(root, ""); }, nullptr},
@@ -160,9 +156,14 @@ TEST(DeepWrite, IndentedWritersNeedNoNativeStackPerLevel) {
     const char* name;
     Write write;
   } writers[] = {
-      {"builder, defaults", [](const Json::Value& root) { return builderText(root, "\t", "All"); }},
+      {"builder, defaults",
+       [](const Json::Value& root) {
+         return writeWith(root, {{"indentation", "\t"}, {"commentStyle", "All"}});
+       }},
       {"builder, no comments",
-       [](const Json::Value& root) { return builderText(root, "  ", "None"); }},
+       [](const Json::Value& root) {
+         return writeWith(root, {{"indentation", "  "}, {"commentStyle", "None"}});
+       }},
       {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
       {"StyledStreamWriter", [](const Json::Value& root) { return styledStreamText(root, "\t"); }},
   };

@@ -2,25 +2,15 @@
 #include <grove/writer.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <limits>
 #include <string>
 
 namespace {
 
-Json::Value array(std::initializer_list<Json::Value> elements) {
-  Json::Value result(Json::arrayValue);
-  for (const Json::Value& element : elements) result.append(element);
-  return result;
-}
-
-// {"a": [1, 2], "b": "x"}
-Json::Value arrayAndString() {
-  Json::Value root;
-  root["a"] = array({1, 2});
-  root["b"] = "x";
-  return root;
-}
+using grove_test::array;
+using grove_test::arrayAndString;
 
 enum Switches { plain = 0, yaml = 1, dropNulls = 2, noLineFeed = 4 };
 

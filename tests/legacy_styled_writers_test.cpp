@@ -3,6 +3,7 @@
 #include <grove/writer.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <limits>
 #include <sstream>
@@ -10,16 +11,11 @@
 
 namespace {
 
-Json::Value array(std::initializer_list<Json::Value> elements) {
-  Json::Value result(Json::arrayValue);
-  for (const Json::Value& element : elements) result.append(element);
-  return result;
-}
-
-Json::Value withComment(Json::Value value, const char* comment, Json::CommentPlacement where) {
-  value.setComment(comment, where);
-  return value;
-}
+using grove_test::array;
+using grove_test::arrayAndString;
+using grove_test::commentedMembers;
+using grove_test::styledStreamText;
+using grove_test::withComment;
 
 Json::Value digits(int count) {
   Json::Value result(Json::arrayValue);
@@ -34,30 +30,6 @@ std::string digitLines(int count, const std::string& indent) {
     text += indent + std::to_string(i % 10) + (i + 1 < count ? ",\n" : "\n");
   }
   return text + "]\n";
-}
-
-// {"a": [1, 2], "b": "x"}
-Json::Value arrayAndString() {
-  Json::Value root;
-  root["a"] = array({1, 2});
-  root["b"] = "x";
-  return root;
-}
-
-// {"a": 1 with comments before and on its line, "b": 2 with a comment after}
-Json::Value commentedMembers() {
-  Json::Value root;
-  root["a"] = withComment(withComment(1, "// c", Json::commentBefore), "// s",
-                          Json::commentAfterOnSameLine);
-  root["b"] = withComment(2, "// e", Json::commentAfter);
-  return root;
-}
-
-std::string styledStream(const Json::Value& root, const std::string& indentation = "\t") {
-  Json::StyledStreamWriter writer(indentation);
-  std::ostringstream out;
-  writer.write(out, root);
-  return out.str();
 }
 
 struct Case {
@@ -83,7 +55,7 @@ TEST(LegacyStyledWritersTest, Layouts) {
        "{\n\t\"a\" : \n\t{\n\t\t\"b\" : 1\n\t}\n}\n"},
       {"array of arrays", array({array({1, 2}), array({3})}), "[\n   [ 1, 2 ],\n   [ 3 ]\n]\n",
        "[\n\t[ 1, 2 ],\n\t[ 3 ]\n]\n"},
-      {"comments in three placements", commentedMembers(),
+      {"comments in three placements", commentedMembers("// c", "// s", "// e"),
        "{\n   // c\n   \"a\" : 1, // s\n   \"b\" : 2\n// e\n}\n",
        "{\n\t// c\n\t\"a\" : 1, // s\n\t\"b\" : 2\n\t// e\n}\n"},
       {"root comment before", withComment(7, "// c", Json::commentBefore), "\n// c\n7\n",
@@ -117,7 +89,7 @@ TEST(LegacyStyledWritersTest, Layouts) {
   for (const Case& c : cases) {
     Json::StyledWriter styled;
     EXPECT_EQ(styled.write(c.root), c.styled) << c.name;
-    EXPECT_EQ(styledStream(c.root), c.styledStream) << c.name;
+    EXPECT_EQ(styledStreamText(c.root), c.styledStream) << c.name;
   }
 }
 
@@ -140,25 +112,26 @@ TEST(LegacyStyledWritersTest, CommentsEndingInSpaces) {
   for (const Case& c : cases) {
     Json::StyledWriter styled;
     EXPECT_EQ(styled.write(c.root), c.styled) << c.name;
-    EXPECT_EQ(styledStream(c.root), c.styledStream) << c.name;
+    EXPECT_EQ(styledStreamText(c.root), c.styledStream) << c.name;
   }
 }
 
 TEST(LegacyStyledWritersTest, StyledStreamWriterIndentation) {
   Json::Value nested;
   nested["a"]["b"] = 1;
-  EXPECT_EQ(styledStream(arrayAndString(), ""), "{\n\"a\" : [ 1, 2 ],\n\"b\" : \"x\"\n}\n");
-  EXPECT_EQ(styledStream(nested, ""), "{\n\"a\" : \n{\n\"b\" : 1\n}\n}\n");
-  EXPECT_EQ(styledStream(commentedMembers(), ""), "{\n// c\n\"a\" : 1, // s\n\"b\" : 2\n// e\n}\n");
-  EXPECT_EQ(styledStream(nested, "  "), "{\n  \"a\" : \n  {\n    \"b\" : 1\n  }\n}\n");
+  EXPECT_EQ(styledStreamText(arrayAndString(), ""), "{\n\"a\" : [ 1, 2 ],\n\"b\" : \"x\"\n}\n");
+  EXPECT_EQ(styledStreamText(nested, ""), "{\n\"a\" : \n{\n\"b\" : 1\n}\n}\n");
+  EXPECT_EQ(styledStreamText(commentedMembers("// c", "// s", "// e"), ""),
+            "{\n// c\n\"a\" : 1, // s\n\"b\" : 2\n// e\n}\n");
+  EXPECT_EQ(styledStreamText(nested, "  "), "{\n  \"a\" : \n  {\n    \"b\" : 1\n  }\n}\n");
   Json::StyledStreamWriter byDefault;
   std::ostringstream out;
   byDefault.write(out, nested);
-  EXPECT_EQ(out.str(), styledStream(nested, "\t"));
+  EXPECT_EQ(out.str(), styledStreamText(nested, "\t"));
 }
 
 TEST(LegacyStyledWritersTest, OneWriterWritesManyDocuments) {
-  const Json::Value root = commentedMembers();
+  const Json::Value root = commentedMembers("// c", "// s", "// e");
   Json::StyledWriter styled;
   const std::string first = styled.write(root);
   EXPECT_EQ(styled.write(root), first);
@@ -169,7 +142,7 @@ TEST(LegacyStyledWritersTest, OneWriterWritesManyDocuments) {
   std::ostringstream out;
   stream.write(out, root);
   stream.write(out, root);
-  EXPECT_EQ(out.str(), styledStream(root) + styledStream(root));
+  EXPECT_EQ(out.str(), styledStreamText(root) + styledStreamText(root));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ logs=$(mktemp -d "${TMPDIR:-/tmp}/grove-memcheck.XXXXXX")
 export logs
 # memcheck TEST: one executable under valgrind; its log is kept only when it fails. The test
 # executable that defines its own malloc (allocation_failure_test) keeps it: nouserintercepts.
-# valgrind rounds a 64-bit integer converted to float twice, so that one exact test is left out.
+# valgrind rounds a 64-bit integer converted to float twice, so that one exact test is left out;
+# so is the fork test, whose children lose what the parent's other threads held, and valgrind
+# counts that as their leaks.
 memcheck() {
   local name log start
   name=$(basename "$1")
@@ -22,7 +24,7 @@ memcheck() {
   if valgrind --tool=memcheck --quiet --error-exitcode=99 --leak-check=full \
       --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
       --soname-synonyms=somalloc=nouserintercepts \
-      "$1" --gtest_brief=1 --gtest_filter=-FloatingConversions.AsFloat >"$log" 2>&1; then
+      "$1" --gtest_brief=1 --gtest_filter=-FloatingConversions.AsFloat:Fork.* >"$log" 2>&1; then
     printf 'ok      %4ds  %s\n' $((SECONDS - start)) "$name"
     rm -f "$log"
   else

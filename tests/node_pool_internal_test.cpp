@@ -78,6 +78,9 @@ class TreeQueue {
 class NodePoolInternal : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!Json::detail::kNodePool) {
+      GTEST_SKIP() << "built with GROVE_NODE_POOL off: map nodes come from operator new";
+    }
     flushThreadCache();
     before_ = poolUsage();
   }

@@ -1,6 +1,7 @@
 // The document parser: structure, relaxations, root rules, limits, offsets and partial results.
 #include <grove/reader.h>
 
+#include "parse_cases.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -11,16 +12,9 @@
 namespace {
 
 using grove_test::describe;
+using grove_test::expectCases;
 using grove_test::parseWith;
 using grove_test::Setting;
-
-struct ParseCase {
-  const char* name;
-  std::string text;
-  std::vector<Setting> settings;
-  const char* root;
-  std::string errors;
-};
 
 const Setting kTrailing{"allowTrailingCommas", true};
 const Setting kNoTrailing{"allowTrailingCommas", false};
@@ -32,15 +26,6 @@ std::string error(int column, const std::string& message) {
 }
 
 const char kValueExpected[] = "Syntax error: value, object or array expected.";
-
-void expectCases(const std::vector<ParseCase>& cases) {
-  for (const ParseCase& c : cases) {
-    const grove_test::Parsed parsed = parseWith(c.text, c.settings);
-    EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
-    EXPECT_EQ(parsed.errors, c.errors) << c.name;
-    EXPECT_EQ(describe(parsed.root), c.root) << c.name;
-  }
-}
 
 TEST(Parser, Structure) {
   expectCases({

@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <functional>
 #include <sstream>
@@ -11,24 +12,13 @@
 
 namespace {
 
+using grove_test::styledStreamText;
+using grove_test::writeWith;
+
 bool parse(const std::string& text, Json::Value* root, std::string* errors) {
   Json::CharReaderBuilder builder;
   std::istringstream in(text);
   return Json::parseFromStream(builder, in, root, errors);
-}
-
-std::string withBuilder(const Json::Value& root,
-                        const std::function<void(Json::StreamWriterBuilder&)>& configure) {
-  Json::StreamWriterBuilder builder;
-  configure(builder);
-  return Json::writeString(builder, root);
-}
-
-std::string styledStream(const Json::Value& root, const std::string& indentation) {
-  Json::StyledStreamWriter writer(indentation);
-  std::ostringstream out;
-  writer.write(out, root);
-  return out.str();
 }
 
 struct TextWriter {
@@ -37,20 +27,19 @@ struct TextWriter {
 };
 
 const TextWriter kWriters[] = {
-    {"default builder",
-     [](const Json::Value& root) { return withBuilder(root, [](Json::StreamWriterBuilder&) {}); }},
+    {"default builder", [](const Json::Value& root) { return writeWith(root); }},
     {"builder with empty indentation",
      [](const Json::Value& root) {
-       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["indentation"] = ""; });
+       return writeWith(root, {{"indentation", ""}});
      }},
     {"builder emitting UTF-8",
      [](const Json::Value& root) {
-       return withBuilder(root, [](Json::StreamWriterBuilder& b) { b["emitUTF8"] = true; });
+       return writeWith(root, {{"emitUTF8", true}});
      }},
     {"StyledWriter", [](const Json::Value& root) { return Json::StyledWriter().write(root); }},
-    {"StyledStreamWriter", [](const Json::Value& root) { return styledStream(root, "\t"); }},
+    {"StyledStreamWriter", [](const Json::Value& root) { return styledStreamText(root, "\t"); }},
     {"StyledStreamWriter without indentation",
-     [](const Json::Value& root) { return styledStream(root, ""); }},
+     [](const Json::Value& root) { return styledStreamText(root, ""); }},
 };
 
 TEST(RoundTripTest, Corpora) {

@@ -1,6 +1,7 @@
 // The token scanner as seen through parses: whitespace, literals, numbers, strings, comments, BOM.
 #include <grove/reader.h>
 
+#include "parse_cases.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -9,18 +10,9 @@
 
 namespace {
 
-using grove_test::describe;
+using grove_test::expectCases;
 using grove_test::parseWith;
 using grove_test::Setting;
-
-// A parse outcome: the described root, and the exact error text ("" on success).
-struct ScanCase {
-  const char* name;
-  std::string text;
-  std::vector<Setting> settings;
-  const char* root;
-  std::string errors;
-};
 
 const Setting kExtra{"failIfExtra", true};
 const Setting kSpecials{"allowSpecialFloats", true};
@@ -34,15 +26,6 @@ std::string valueExpected(int column) {
 std::string extra(int column) {
   return "* Line 1, Column " + std::to_string(column) +
          "\n  Extra non-whitespace after JSON value.\n";
-}
-
-void expectCases(const std::vector<ScanCase>& cases) {
-  for (const ScanCase& c : cases) {
-    const grove_test::Parsed parsed = parseWith(c.text, c.settings);
-    EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
-    EXPECT_EQ(parsed.errors, c.errors) << c.name;
-    EXPECT_EQ(describe(parsed.root), c.root) << c.name;
-  }
 }
 
 TEST(Scanner, WhitespaceAndTheEndOfTheDocument) {

@@ -1,10 +1,10 @@
 // Exactly rounded significant digits, and the "%.*g" double text built on them, checked
 // against the C library's printf over every binary exponent and millions of random doubles.
-#include "writer/significant_digits.h"
+#include "value/significant_digits.h"
 
 #include "test_support.h"
 
-#include "writer/number_text.h"
+#include "value/number_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,11 +3,14 @@
 #include <grove/writer.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
-#include <sstream>
 #include <string>
 
 namespace {
+
+using grove_test::styledStreamText;
+using grove_test::writeWith;
 
 // [null, 1, null, null, [null, "x"]] with elements 0, 2, 3 and the nested 0 absent.
 Json::Value sparseArray() {
@@ -17,16 +20,7 @@ Json::Value sparseArray() {
   return root;
 }
 
-std::string builderText(const char* indentation, const char* commentStyle) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = indentation;
-  builder["commentStyle"] = commentStyle;
-  return Json::writeString(builder, sparseArray());
-}
-
 TEST(SparseArrays, MissingIndexesAreNullInEveryWriter) {
-  std::ostringstream legacyStream;
-  Json::StyledStreamWriter("  ").write(legacyStream, sparseArray());
   struct Case {
     const char* name;
     std::string actual;
@@ -34,14 +28,18 @@ TEST(SparseArrays, MissingIndexesAreNullInEveryWriter) {
   };
   const Case cases[] = {
       {"FastWriter", Json::FastWriter().write(sparseArray()), "[null,1,null,null,[null,\"x\"]]\n"},
-      {"builder, one element per line", builderText("\t", "All"),
+      {"builder, one element per line",
+       writeWith(sparseArray(), {{"indentation", "\t"}, {"commentStyle", "All"}}),
        "[\n\tnull,\n\t1,\n\tnull,\n\tnull,\n\t[\n\t\tnull,\n\t\t\"x\"\n\t]\n]"},
-      {"builder, measured arrays", builderText("\t", "None"),
+      {"builder, measured arrays",
+       writeWith(sparseArray(), {{"indentation", "\t"}, {"commentStyle", "None"}}),
        "[\n\tnull,\n\t1,\n\tnull,\n\tnull,\n\t[ null, \"x\" ]\n]"},
-      {"builder, one line", builderText("", "All"), "[null,1,null,null,[null,\"x\"]]"},
+      {"builder, one line",
+       writeWith(sparseArray(), {{"indentation", ""}, {"commentStyle", "All"}}),
+       "[null,1,null,null,[null,\"x\"]]"},
       {"StyledWriter", Json::StyledWriter().write(sparseArray()),
        "[\n   null,\n   1,\n   null,\n   null,\n   [ null, \"x\" ]\n]\n"},
-      {"StyledStreamWriter", legacyStream.str(),
+      {"StyledStreamWriter", styledStreamText(sparseArray(), "  "),
        "[\n  null,\n  1,\n  null,\n  null,\n  [ null, \"x\" ]\n]\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;

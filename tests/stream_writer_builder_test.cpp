@@ -2,6 +2,7 @@
 #include <grove/writer.h>
 
 #include "test_support.h"
+#include "writer_support.h"
 
 #include <limits>
 #include <memory>
@@ -11,14 +12,7 @@
 
 namespace {
 
-// {"a": [1, 2], "b": "x"}
-Json::Value arrayAndString() {
-  Json::Value root;
-  root["a"].append(1);
-  root["a"].append(2);
-  root["b"] = "x";
-  return root;
-}
+using grove_test::arrayAndString;
 
 TEST(StreamWriterBuilderTest, DefaultSettings) {
   Json::StreamWriterBuilder builder;

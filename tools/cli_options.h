@@ -3,8 +3,10 @@
 #define GROVE_TOOLS_CLI_OPTIONS_H
 
 #include <grove/reader.h>
+#include <grove/value.h>
 #include <grove/writer.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,32 +19,46 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Action {
-  rewrite,  ///< write each input to standard output
+enum class Mode {
+  write,    ///< write each input to standard output or the output file
   check,    ///< read only, report errors
   inPlace,  ///< rewrite each input file in place
   help,
   version
 };
 
+/// One change to each document, made in command-line order.
+struct Edit {
+  enum Kind { put, remove };
+  Kind kind;
+  Json::Pointer pointer;
+  Json::Value value;     ///< what `put` stores (its payload, with its own comments inside)
+  std::string argument;  ///< the option and its argument as given, for messages
+};
+
 /// The input name that stands for standard input.
 inline const char* const kStdinName = "-";
 
 struct Options {
-  Action action = Action::rewrite;
-  std::vector<std::string> inputs;  ///< file names, "-" for standard input; never empty
-  Json::CharReaderBuilder reader;   ///< the builder's defaults, changed by the options
+  Mode mode = Mode::write;
+  std::vector<std::string> inputs;   ///< file names, "-" for standard input; never empty
+  std::string output;                ///< `-o FILE`; empty for standard output
+  bool lines = false;                ///< JSON Lines: one document per line, in and out
+  std::optional<Json::Pointer> get;  ///< write only the value this names
+  bool raw = false;                  ///< with `get`: a string value as its bytes
+  std::vector<Edit> edits;
+  Json::CharReaderBuilder reader;  ///< the builder's defaults, changed by the options
   Json::StreamWriterBuilder writer;
 };
 
 /// Reads the options in command-line order, so that a later option overrides an earlier one
 /// that sets the same key. Throws `UsageError` for an unknown option, a missing or malformed
 /// option argument, a `--set` key that neither the reader nor the writer knows (naming every
-/// such key), or a combination that makes no sense (`--check` with `--in-place`, `--in-place`
-/// on standard input).
+/// such key) or a value its key does not take (naming the values it takes), a `--put` value
+/// that is not JSON under the reader settings, and a combination that makes no sense.
 Options parseCommandLine(int argc, const char* const* argv);
 
-/// The text printed by `--help`.
+/// The text printed by `--help`, made from the option table.
 std::string helpText();
 
 }  // namespace grove_cli

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace grove_cli {
@@ -20,7 +19,7 @@ namespace {
   throw FileError("cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
-// Owns an open descriptor; closes it on the way out unless it was closed, checked, before.
+// Owns an open descriptor and closes it on the way out.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -30,12 +29,6 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  /// Closes now and reports the result, since a close can be the first sign of a failed write.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
 
  private:
   int fd_;
@@ -43,6 +36,11 @@ class Descriptor {
 
 std::string readAll(int fd, const std::string& name) {
   std::string data;
+  struct stat info {};
+  // A regular file's size is known, so its bytes are read into one allocation.
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    data.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -56,41 +54,24 @@ std::string readAll(int fd, const std::string& name) {
   }
 }
 
-void writeAll(int fd, const std::string& text, const std::string& name) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-    if (count >= 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (errno != EINTR) {
-      fail("write", name, errno);
-    }
-  }
-}
+// Closes `fd` and reports whether the close succeeded; EINTR leaves the descriptor closed.
+bool closeDescriptor(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
-// A freshly created file that is removed again unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  const std::string& name() const { return name_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  bool kept_ = false;
-};
-
-// The file a path finally names, after every symbolic link, so the link itself survives.
+// The file a path finally names, after every symbolic link, so the link itself survives; a
+// file yet to be created is named as given.
 std::string resolvePath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                        &std::free);
-  if (!resolved) fail("resolve", path, errno);
-  return resolved.get();
+  if (resolved) return resolved.get();
+  struct stat link {};
+  if (errno == ENOENT && ::lstat(path.c_str(), &link) != 0) return path;
+  fail("resolve", path, errno);
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -102,34 +83,90 @@ std::string readInput(const std::string& path) {
   return readAll(file.get(), path);
 }
 
-void replaceFile(const std::string& path, const std::string& text) {
-  const std::string target = resolvePath(path);
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+void writeAll(int fd, const char* data, std::size_t size, const std::string& name) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t count = ::write(fd, data + done, size - done);
+    if (count >= 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (errno != EINTR) {
+      fail("write", name, errno);
+    }
+  }
+}
+
+void closeStandardOutput() {
+  if (!closeDescriptor(STDOUT_FILENO) && errno != EBADF) fail("write", "standard output", errno);
+}
+
+Replacement::Replacement(const std::string& path) : path_(path), target_(resolvePath(path)) {
   struct stat original {};
-  if (::stat(target.c_str(), &original) != 0) fail("inspect", path, errno);
-  if (!S_ISREG(original.st_mode)) {
+  const bool exists = ::stat(target_.c_str(), &original) == 0;
+  if (!exists && errno != ENOENT) fail("inspect", path, errno);
+  if (exists && !S_ISREG(original.st_mode)) {
     throw FileError("cannot rewrite " + path + ": not a regular file");
   }
 
   // Same folder, so the rename stays within one file system and is atomic.
-  const std::size_t slash = target.rfind('/');
+  const std::size_t slash = target_.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::string pattern =
-      target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".grove-XXXXXX";
+      target_.substr(0, nameStart) + "." + target_.substr(nameStart) + ".grove-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  Descriptor file(::mkstemp(name.data()));
-  if (file.get() < 0) fail("create a temporary file beside", path, errno);
-  TemporaryFile temporary(name.data());
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) fail("create a temporary file beside", path, errno);
+  temporary_ = name.data();
 
+  if (!exists) {
+    if (::fchmod(fd_, newFileMode()) != 0) fail("set permissions on", path, errno);
+    return;
+  }
   // Only a privileged user may give a file away; anyone else keeps owning the new content.
-  if (::fchown(file.get(), original.st_uid, original.st_gid) != 0 && errno != EPERM) {
+  if (::fchown(fd_, original.st_uid, original.st_gid) != 0 && errno != EPERM) {
     fail("set the owner of", path, errno);
   }
-  if (::fchmod(file.get(), original.st_mode & 07777) != 0) fail("set permissions on", path, errno);
-  writeAll(file.get(), text, path);
-  if (::fsync(file.get()) != 0) fail("write", path, errno);
-  if (!file.close()) fail("write", path, errno);
-  if (::rename(temporary.name().c_str(), target.c_str()) != 0) fail("replace", path, errno);
-  temporary.keep();
+  if (::fchmod(fd_, original.st_mode & 07777) != 0) fail("set permissions on", path, errno);
+}
+
+Replacement::~Replacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void Replacement::write(const char* data, std::size_t size) { writeAll(fd_, data, size, path_); }
+
+void Replacement::commit() {
+  if (::fsync(fd_) != 0) fail("write", path_, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (!closeDescriptor(fd)) fail("write", path_, errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("replace", path_, errno);
+  committed_ = true;
+}
+
+bool isSpecialFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+DirectFile::DirectFile(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CLOEXEC)) {
+  if (fd_ < 0) fail("open", path, errno);
+}
+
+DirectFile::~DirectFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void DirectFile::write(const char* data, std::size_t size) { writeAll(fd_, data, size, path_); }
+
+void DirectFile::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (!closeDescriptor(fd)) fail("write", path_, errno);
 }
 
 }  // namespace grove_cli

@@ -1,7 +1,8 @@
-// File access of the grove tool: whole-file reads and crash-safe in-place replacement.
+// File access of the grove tool: whole-file reads, checked writes and crash-safe replacement.
 #ifndef GROVE_TOOLS_FILE_IO_H
 #define GROVE_TOOLS_FILE_IO_H
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,16 +14,73 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Every byte of the file at `path`, or of standard input when `path` is "-".
-/// Throws `FileError` when the file cannot be opened or read (a folder, for instance).
+/// Every byte of the file at `path`, or of standard input when `path` is "-", NUL bytes
+/// included. Throws `FileError` when the file cannot be opened or read (a folder, for instance).
 std::string readInput(const std::string& path);
 
-/// Replaces the content of the file at `path` (through a symbolic link, its target) with
-/// `text`: the text goes to a new file in the same folder, carrying the original's permission
-/// bits (and owner, when allowed), which is synced and then renamed over the original, so that
-/// readers see either the old or the new content and a failure at any step leaves the original
-/// untouched. Throws `FileError` naming the step that failed; the temporary file is then removed.
-void replaceFile(const std::string& path, const std::string& text);
+/// Makes a write beyond the file size limit fail with EFBIG instead of killing the process, so
+/// that it is reported and the temporary file is removed like any other failed write.
+void ignoreFileSizeSignal();
+
+/// Writes all `size` bytes to `fd`, retrying short writes. Throws `FileError` "cannot write
+/// NAME: REASON" when the system refuses.
+void writeAll(int fd, const char* data, std::size_t size, const std::string& name);
+
+/// Closes standard output, since a close can be the first sign of a failed write. Throws
+/// `FileError` "cannot write standard output: REASON".
+void closeStandardOutput();
+
+/// New content for the file at `path` (through symbolic links, their target): it goes to a
+/// temporary file in the same folder, which `commit` syncs and renames over the file, so that
+/// readers see either the old or the new content. The temporary file carries the permission
+/// bits (and owner, when allowed) of the file it replaces; a file that does not exist yet is
+/// created with the permissions 0666 less the umask. A replacement that is not committed, or
+/// whose commit failed, removes its temporary file and leaves the original untouched.
+class Replacement {
+ public:
+  /// Creates the temporary file. Throws `FileError` when `path` names something other than a
+  /// regular file or a file that may be created, or when the temporary file cannot be made.
+  explicit Replacement(const std::string& path);
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  /// Appends bytes to the new content; throws `FileError` naming `path` on failure.
+  void write(const char* data, std::size_t size);
+  /// Syncs and closes the new content and renames it over the file. Throws `FileError` naming
+  /// the step that failed; the temporary file is then removed.
+  void commit();
+
+ private:
+  std::string path_;       // as the user named it, for messages
+  std::string target_;     // the file finally replaced
+  std::string temporary_;  // the new content until it is renamed
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+/// Whether `path` names an existing file that is not a regular file (a device, a pipe), which
+/// is written directly rather than replaced.
+bool isSpecialFile(const std::string& path);
+
+/// An existing device or pipe opened for writing, written directly.
+class DirectFile {
+ public:
+  /// Throws `FileError` when `path` cannot be opened for writing.
+  explicit DirectFile(const std::string& path);
+  ~DirectFile();
+  DirectFile(const DirectFile&) = delete;
+  DirectFile& operator=(const DirectFile&) = delete;
+
+  /// Throws `FileError` naming the file on failure.
+  void write(const char* data, std::size_t size);
+  /// Closes the file and reports a failure of the close as a `FileError`.
+  void close();
+
+ private:
+  std::string path_;
+  int fd_;
+};
 
 }  // namespace grove_cli
 

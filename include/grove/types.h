@@ -13,9 +13,9 @@
 ///@{
 /// The version of these headers: major, minor and patch numbers, and the three as text.
 #define GROVE_VERSION_MAJOR 0
-#define GROVE_VERSION_MINOR 1
+#define GROVE_VERSION_MINOR 2
 #define GROVE_VERSION_PATCH 0
-#define GROVE_VERSION_STRING "0.1.0"
+#define GROVE_VERSION_STRING "0.2.0"
 ///@}
 
 /// Marks a declaration as part of the exported interface of libgrove.so; everything else is hidden.

@@ -6,12 +6,11 @@
 
 #include "reader/decoding.h"
 #include "value/value_access.h"
+#include "value/value_internal.h"
 
 namespace Json {
 namespace detail {
 namespace {
-
-constexpr ptrdiff_t kMaxKeyLength = ptrdiff_t(1) << 30;
 
 // Gives `value` the payload of the literal `type`.
 void setLiteral(Value& value, TokenType type) {
@@ -190,12 +189,15 @@ ReaderEngine::Step ReaderEngine::openValue() {
   return Step::failed;
 }
 
-// After an element or member of the container on top: `proceed` when the container goes on
-// (it was just opened, or a separator follows), else the step that closed it.
-ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing,
-                                             ReaderErrorCode missing) {
+// What follows a child of the container on top (or its opening bracket, `child` being
+// `opened`): `proceed` when the next element or member comes, after a separator or as the
+// first one; otherwise the step that closing the container gives, after its bracket, or after
+// recovering from the error of a failed child or of a missing separator.
+ReaderEngine::Step ReaderEngine::separateOrClose(Step child, TokenType closing,
+                                                 ReaderErrorCode missing) {
   if (child == Step::failed) return closeContainer(recoverFromError(closing));
   if (child == Step::opened) return Step::proceed;
+  // The usual texts take one byte test: a separator or the bracket right after the child.
   if (scanner_.skipByteToken(',')) return Step::proceed;
   if (scanner_.skipByteToken(closing == tokenArrayEnd ? ']' : '}')) return closeContainer(true);
   Token token;
@@ -205,16 +207,24 @@ ReaderEngine::Step ReaderEngine::finishChild(Step child, TokenType closing,
   return closeContainer(addErrorAndRecover(missing, token, closing));
 }
 
-// Continues the array on top after it was opened or after one of its elements completed.
+// Whether a `]` may stand where the next element of `array` would: in an empty array; after a
+// separator only with trailing commas, and not when a dropped placeholder makes it a null.
+bool ReaderEngine::mayCloseArray(const Node& array) const {
+  return array.count == 0 ||
+         (features_.allowTrailingCommas_ && !features_.allowDroppedNullPlaceholders_);
+}
+
+// Continues the array on top after it was opened or after one of its elements completed:
+// closes it, or pushes the slot of its next element.
 ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
-  const Step closed = finishChild(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
+  const Step closed =
+      separateOrClose(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   Node& node = nodes_.back();
   // Comments may stand before the closing bracket, as before a value: a list whose last
   // element is commented out still ends where it ends without them.
   scanner_.skipSpacesAndComments();
-  if (scanner_.atByte(']') && (node.count == 0 || (features_.allowTrailingCommas_ &&
-                                                   !features_.allowDroppedNullPlaceholders_))) {
+  if (scanner_.atByte(']') && mayCloseArray(node)) {
     Token end;
     scanner_.readToken(end);
     return closeContainer(true);
@@ -226,7 +236,8 @@ ReaderEngine::Step ReaderEngine::resumeArray(Step child) {
 
 // Continues the object on top after it was opened or after one of its members completed.
 ReaderEngine::Step ReaderEngine::resumeObject(Step child) {
-  const Step closed = finishChild(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
+  const Step closed =
+      separateOrClose(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
   if (closed != Step::proceed) return closed;
   Token name;
   scanner_.readTokenPastComments(name);
@@ -254,7 +265,8 @@ ReaderEngine::Step ReaderEngine::readMember(const Token& name) {
     return closeContainer(
         addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, tokenObjectEnd));
   }
-  if (end - begin >= kMaxKeyLength) throwLimit(ReaderErrorCode::keyTooLong, name.start);
+  if (static_cast<std::size_t>(end - begin) > kMaxKeyLength)
+    throwLimit(ReaderErrorCode::keyTooLong, name.start);
   Value& object = *nodes_.back().value;
   if (features_.rejectDupKeys_ && object.find(begin, end) != nullptr) {
     return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name, tokenObjectEnd,

@@ -84,7 +84,8 @@ class ReaderEngine {
   bool readRoot(Value& root);
   bool readValue();
   Step openValue();
-  Step finishChild(Step child, TokenType closing, ReaderErrorCode missing);
+  Step separateOrClose(Step child, TokenType closing, ReaderErrorCode missing);
+  bool mayCloseArray(const Node& array) const;
   Step resumeArray(Step child);
   Step resumeObject(Step child);
   Step readMember(const Token& name);

@@ -1,7 +1,7 @@
 // Conversions of a value to other types, and the numeric range predicates.
 #include <grove/value.h>
-#include <grove/writer.h>
 
+#include "value/number_text.h"
 #include "value/value_internal.h"
 
 #include <cmath>
@@ -71,13 +71,13 @@ String Value::asString() const {
     case nullValue:
       return String();
     case intValue:
-      return valueToString(value_.int_);
+      return detail::formatInt(value_.int_);
     case uintValue:
-      return valueToString(value_.uint_);
+      return detail::formatUInt(value_.uint_);
     case doubleValue:
-      return valueToString(value_.real_, 17, significantDigits);
+      return detail::formatDouble(value_.real_, false, 17, significantDigits);
     case boolValue:
-      return valueToString(value_.bool_);
+      return value_.bool_ ? "true" : "false";
     case stringValue: {
       const char* begin = nullptr;
       const char* end = nullptr;

@@ -13,8 +13,6 @@ namespace Json {
 
 namespace {
 
-constexpr std::size_t kMaxKeyLength = (std::size_t(1) << 30) - 1;
-
 // The 32-bit word shared by the index and the policy/length bit fields, read without assuming
 // which of them was stored.
 template <typename Word, typename Union>
@@ -58,7 +56,7 @@ Value& findOrCreate(Value::ObjectValues& members, const Value::CZString& key) {
 namespace detail {
 
 void checkKeyLength(std::size_t length) {
-  if (length > kMaxKeyLength)
+  if (length > detail::kMaxKeyLength)
     throwLogicError("in Json::Value: member name too long (2^30 bytes or more)");
 }
 

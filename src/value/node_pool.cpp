@@ -4,6 +4,8 @@
 
 #include <grove/value.h>
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -105,6 +107,21 @@ struct SizeClass {
 // after everything else, still find it.
 SizeClass sizeClasses[kClassCount];
 static_assert(std::is_trivially_destructible<SizeClass>::value, "the pool outlives every value");
+
+// fork() copies the locks as they are, so a lock held by another thread would stay locked in
+// the child for ever. The forking thread takes them all, in one order, and the child gets them
+// free with every slab list whole. Registered when the library is loaded (dlopen too); glibc
+// drops the handlers when the library is unloaded. Should registration fail for want of
+// memory, there is nothing to do but go on without.
+void lockAllSizes() {
+  for (SizeClass& sizes : sizeClasses) sizes.lock.lock();
+}
+void unlockAllSizes() {
+  for (SizeClass& sizes : sizeClasses) sizes.lock.unlock();
+}
+struct ForkHandlers {
+  ForkHandlers() { pthread_atfork(lockAllSizes, unlockAllSizes, unlockAllSizes); }
+} forkHandlers;
 
 void makeAvailable(SizeClass& sizes, Slab* slab) {
   if (slab->isAvailable) return;

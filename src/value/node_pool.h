@@ -7,6 +7,10 @@
 namespace Json {
 namespace detail {
 
+/// Whether map nodes come from the pool (the GROVE_NODE_POOL build option). Without it each
+/// node is an operator new of its own, and the pool holds nothing.
+constexpr bool kNodePool = GROVE_NODE_POOL;
+
 /// What the pool holds, over all block sizes.
 struct PoolUsage {
   std::size_t sizes;       ///< block sizes with at least one slab

@@ -10,6 +10,10 @@
 namespace Json {
 namespace detail {
 
+/// The longest member name: a key's length has 30 bits. The value model refuses longer names
+/// with the `LogicError` below, the readers with their "keylength >= 2^30" limit.
+constexpr std::size_t kMaxKeyLength = (std::size_t(1) << 30) - 1;
+
 /// Refuses a member name of 2^30 bytes or more, which a key's 30-bit length cannot hold.
 /// Throws `LogicError` "in Json::Value: member name too long (2^30 bytes or more)". Reads no
 /// byte of the name, so it may run before the range is known to be readable.

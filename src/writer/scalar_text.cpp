@@ -1,8 +1,8 @@
 // The text of one scalar value, shared by the compact and the styled writers.
 #include "writer/scalar_text.h"
 
+#include "value/number_text.h"
 #include "value/value_access.h"
-#include "writer/number_text.h"
 #include "writer/quoting.h"
 
 #include <cstring>

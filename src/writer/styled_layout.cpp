@@ -57,6 +57,13 @@ class ChildTexts {
   /// The string to append the next text to; `close` it afterwards.
   String& open() { return text_; }
   void close() { ends_.push_back(text_.size()); }
+  void add(const char* text, std::size_t length) {
+    text_.append(text, length);
+    close();
+  }
+
+  /// The length of all texts together.
+  std::size_t totalLength() const { return text_.size(); }
 
   const char* data(std::size_t i) const { return text_.data() + begin(i); }
   std::size_t length(std::size_t i) const { return ends_[i] - begin(i); }
@@ -111,10 +118,7 @@ class StyledLayout {
 
   // The steps of `walkTree`.
   void writeScalar(const Value& value, ValueType kind) {
-    if (collecting_) {
-      writeScalarTo(childTexts_.open(), value, kind);
-      childTexts_.close();
-    } else if (lineCommentOpen_) {
+    if (lineCommentOpen_) {
       String text;
       writeScalarTo(text, value, kind);
       put(text);
@@ -123,49 +127,31 @@ class StyledLayout {
     }
   }
 
-  // An empty container and a one-line array are written whole; a multi-line container is
-  // opened for its children to be walked.
+  // An empty container and a one-line array are written whole; any other container is opened
+  // for its children to be walked.
   bool open(const Value& container, const ChildCursor& children) {
     const bool object = children.isObject();
     if (!children.more()) {
       pushText(object ? "{}" : "[]");
       return false;
     }
-    if (!object && !style_.arraysAlwaysMultiline && !isMultilineArray(container)) {
-      writeOneLineArray();
-      return false;
+    const bool measured =
+        !object && !style_.arraysAlwaysMultiline && !elementsNeedOwnLines(container);
+    if (measured) {
+      measureElements(container);
+      if (fitsOnOneLine()) {
+        writeOneLineArray();
+        return false;
+      }
     }
     writeWithIndent(object ? "{" : "[", 1);
     indent();
-    // Only a measured array has texts here, one per element, all scalars or empty containers:
-    // nothing renders another array while they are in use.
-    measured_ = !childTexts_.empty();
-    measuredIndex_ = 0;
+    startElementTexts(measured);
     return true;
   }
 
   const Value* enterChild(ChildCursor& parent) {
-    if (parent.isObject()) {
-      const char* keyEnd = nullptr;
-      const char* key = parent.nextKey(&keyEnd);
-      const Value& child = parent.next();
-      writeCommentBefore(child);
-      writeKey(key, keyEnd);
-      putPadded(colon_);
-      return &child;
-    }
-    const Value& child = parent.next();
-    writeCommentBefore(child);
-    if (measured_) {
-      // The texts measured for this array, one per element; none of them is a container to
-      // walk, so they stay in place until the array closes.
-      writeWithIndent(childTexts_.data(measuredIndex_), childTexts_.length(measuredIndex_));
-      ++measuredIndex_;
-      return nullptr;
-    }
-    if (!lineIndented()) breakLine();
-    lineIndented_ = true;
-    return &child;
+    return parent.isObject() ? enterMember(parent) : enterElement(parent);
   }
 
   void leaveChild(const ChildCursor& parent) {
@@ -177,20 +163,82 @@ class StyledLayout {
   void close(const ChildCursor& container) {
     unindent();
     writeWithIndent(container.isObject() ? "}" : "]", 1);
-    measured_ = false;
+    writingElementTexts_ = false;
   }
 
  private:
-  // An element of an array being measured: a scalar or an empty container.
-  void writeMeasured(const Value& element) {
-    const ValueType kind = element.type();
-    if (kind == arrayValue) {
-      pushText("[]");
-    } else if (kind == objectValue) {
-      pushText("{}");
-    } else {
-      writeScalar(element, kind);
+  // The comment before a member, its key and the colon; the walk writes the value.
+  [[gnu::always_inline]] const Value* enterMember(ChildCursor& object) {
+    const char* keyEnd = nullptr;
+    const char* key = object.nextKey(&keyEnd);
+    const Value& member = object.next();
+    writeCommentBefore(member);
+    writeKey(key, keyEnd);
+    putPadded(colon_);
+    return &member;
+  }
+
+  // The comment before an element and its line break. An element of a measured array is
+  // written here from its text; any other is left to the walk.
+  [[gnu::always_inline]] const Value* enterElement(ChildCursor& array) {
+    const Value& element = array.next();
+    writeCommentBefore(element);
+    if (writingElementTexts_) {
+      writeWithIndent(childTexts_.data(nextElementText_), childTexts_.length(nextElementText_));
+      ++nextElementText_;
+      return nullptr;
     }
+    if (!lineIndented()) breakLine();
+    lineIndented_ = true;
+    return &element;
+  }
+
+  // Whether an array goes one element per line whatever its elements' texts: it has too many
+  // elements for one line, or an element that is a non-empty container or has a comment. The
+  // answer costs no rendering, and measuring never has to go deeper than one level.
+  static bool elementsNeedOwnLines(const Value& array) {
+    if (std::uint64_t{array.size()} * 3 >= kRightMargin) return true;
+    for (ChildCursor scan(array, false); scan.more();) {
+      const Value& element = scan.next();
+      const ValueType kind = element.type();
+      if ((kind == arrayValue || kind == objectValue) && !ValueAccess::members(element).empty()) {
+        return true;
+      }
+      if (hasCommentForValue(element)) return true;
+    }
+    return false;
+  }
+
+  // Renders each element of `array`, a scalar or an empty container, once into `childTexts_`:
+  // those texts are what gets written, on one line or on several.
+  void measureElements(const Value& array) {
+    childTexts_.clear();
+    childTexts_.reserve(array.size());
+    for (ChildCursor elements(array, false); elements.more();) {
+      const Value& element = elements.next();
+      const ValueType kind = element.type();
+      if (kind == arrayValue) {
+        childTexts_.add("[]", 2);
+      } else if (kind == objectValue) {
+        childTexts_.add("{}", 2);
+      } else {
+        writeScalarTo(childTexts_.open(), element, kind);
+        childTexts_.close();
+      }
+    }
+  }
+
+  // Whether the measured texts fit on one line with the brackets and separators.
+  bool fitsOnOneLine() const {
+    return 2 * (childTexts_.size() + 1) + childTexts_.totalLength() < kRightMargin;
+  }
+
+  // The children of the container just opened are written from `childTexts_` if `measured`,
+  // one text per element, up to its close; none of them is a container to walk, so the texts
+  // stay in place until then.
+  void startElementTexts(bool measured) {
+    writingElementTexts_ = measured;
+    nextElementText_ = 0;
   }
 
   void writeScalarTo(String& text, const Value& value, ValueType kind) {
@@ -200,15 +248,10 @@ class StyledLayout {
 
   // A fixed text of two bytes standing for a whole value ("{}", "[]").
   [[gnu::always_inline]] void pushText(const char* text) {
-    if (collecting_) {
-      childTexts_.open().append(text, 2);
-      childTexts_.close();
-    } else {
-      guardLine(text[0]);
-      char* at = sink_.room(2);
-      std::memcpy(at, text, 2);
-      sink_.commit(at + 2);
-    }
+    guardLine(text[0]);
+    char* at = sink_.room(2);
+    std::memcpy(at, text, 2);
+    sink_.commit(at + 2);
   }
 
   [[gnu::always_inline]] void writeKey(const char* key, const char* keyEnd) {
@@ -219,36 +262,6 @@ class StyledLayout {
     lineIndented_ = false;
   }
 
-  // Decides the layout of a non-empty array. Long arrays and arrays holding a non-empty
-  // container are decided without rendering anything; otherwise each element, a scalar or an
-  // empty container, is rendered once into `childTexts_`, and those texts are what gets
-  // written, on one line or on several. So measuring never goes deeper than one level.
-  bool isMultilineArray(const Value& array) {
-    childTexts_.clear();
-    const ArrayIndex size = array.size();
-    if (std::uint64_t{size} * 3 >= kRightMargin) return true;
-    for (ChildCursor scan(array, false); scan.more();) {
-      const Value& element = scan.next();
-      const ValueType kind = element.type();
-      if ((kind == arrayValue || kind == objectValue) && !ValueAccess::members(element).empty()) {
-        return true;
-      }
-    }
-    childTexts_.reserve(size);
-    collecting_ = true;
-    bool commented = false;
-    std::size_t lineLength = 2 * (std::size_t{size} + 1);
-    ChildCursor elements(array, false);
-    for (std::size_t i = 0; elements.more(); ++i) {
-      const Value& element = elements.next();
-      commented = hasCommentForValue(element) || commented;
-      writeMeasured(element);
-      lineLength += childTexts_.length(i);
-    }
-    collecting_ = false;
-    return commented || lineLength >= kRightMargin;
-  }
-
   void writeOneLineArray() {
     const bool spaced = style_.spacedArrays;
     put(spaced ? "[ " : "[", spaced ? 2 : 1);
@@ -257,7 +270,6 @@ class StyledLayout {
       put(childTexts_.data(i), childTexts_.length(i));
     }
     put(spaced ? " ]" : "]", spaced ? 2 : 1);
-    childTexts_.clear();
   }
 
   // The comment checks run for every value, so they stay small; the writing is out of line.
@@ -392,9 +404,8 @@ class StyledLayout {
   ChildTexts childTexts_;
   std::vector<ChildCursor> frames_;
   std::size_t commentEnd_ = kNoPosition;
-  std::size_t measuredIndex_ = 0;
-  bool collecting_ = false;
-  bool measured_ = false;
+  std::size_t nextElementText_ = 0;
+  bool writingElementTexts_ = false;
   bool lineIndented_ = true;
   bool lineCommentOpen_ = false;
 };

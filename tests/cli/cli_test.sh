@@ -1,57 +1,7 @@
 #!/usr/bin/env bash
 # Cases that drive the grove program itself; CTest runs one case per test.
 # Usage: cli_test.sh GROVE SAMPLES WORKDIR CASE
-set -u -f
-
-grove=$1
-samples=$2
-work=$3
-case_name=$4
-
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-
-fail() {
-  printf 'FAIL (%s): %b\n' "$case_name" "$*" >&2
-  exit 1
-}
-
-# run ARG...: runs grove on no input; status in $status, output in out.txt and err.txt.
-run() {
-  "$grove" "$@" </dev/null >out.txt 2>err.txt
-  status=$?
-}
-
-# feed TEXT ARG...: runs grove with TEXT on standard input.
-feed() {
-  local text=$1
-  shift
-  printf '%s' "$text" | "$grove" "$@" >out.txt 2>err.txt
-  status=$?
-}
-
-expect_status() {
-  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1\nstderr: $(cat err.txt)"
-}
-
-# expect_file FILE TEXT: the file holds exactly TEXT.
-expect_file() {
-  printf '%s' "$2" | cmp -s - "$1" ||
-    fail "$1 differs\n--- expected:\n$2\n--- got:\n$(cat "$1")"
-}
-
-expect_out() { expect_file out.txt "$1"; }
-expect_err() { expect_file err.txt "$1"; }
-
-# A usage or file error: status 2, nothing on standard output, one line on standard error that
-# starts with "grove: " and matches the pattern.
-expect_one_line_error() {
-  expect_status 2
-  expect_out ""
-  [ "$(wc -l <err.txt)" -eq 1 ] || fail "expected one line on stderr, got:\n$(cat err.txt)"
-  grep -Eq "^grove: .*$1" err.txt || fail "stderr does not match '$1':\n$(cat err.txt)"
-}
+. "$(dirname "$0")/cli_support.sh"
 
 # The default rendering of samples/commented.json.
 commented_out=$'// A commented document: the tool must keep every comment.
@@ -79,10 +29,12 @@ case_help() {
   expect_err ""
   head -n 1 out.txt | grep -q '^Usage: grove \[OPTIONS\] \[FILE\.\.\.\]$' || fail "no usage line"
   local option
-  for option in --check --in-place --indent --compact --comments --precision --precision-type \
-    --utf8 --special-floats --yaml-colon --drop-nulls --strict --set --help --version; do
-    grep -Eq -- "^  (-h, )?$option( |$)" out.txt || fail "--help does not describe $option"
+  for option in --check --in-place --output --lines --get --raw --put --delete --compact \
+    --indent --tab --comments --precision --precision-type --utf8 --special-floats \
+    --yaml-colon --drop-nulls --strict --set --help --version; do
+    grep -Eq -- "^  (-[a-z], )?$option( |$)" out.txt || fail "--help does not describe $option"
   done
+  grep -q -- "--drop-nulls .*not JSON" out.txt || fail "--help does not warn about --drop-nulls"
 }
 
 case_rewrite_keeps_comments() {
@@ -115,7 +67,17 @@ case_writer_options() {
   local rows=(
     '--compact|{"b":"x","a":[1,2]}|{"a":[1,2],"b":"x"}'
     '--compact --yaml-colon|{"b":"x","a":[1,2]}|{"a": [1,2],"b": "x"}'
-    '--indent=  |{"a":1}|{\n  "a" : 1\n}'
+    '--indent=2|{"a":1}|{\n  "a" : 1\n}'
+    '--indent 3|{"a":[1]}|{\n   "a" : \n   [\n      1\n   ]\n}'
+    '--indent 0|{"a":[1]}|{"a":[1]}'
+    '--indent 2 --tab|{"a":1}|{\n\t"a" : 1\n}'
+    '-c|{"b":"x","a":[1,2]}|{"a":[1,2],"b":"x"}'
+    '--compact|// c\n[1, /* d */ 2]|[1,2]'
+    '--compact --comments all|/* c */ [1] // e|/* c */[1] // e'
+    '--comments all --compact|/* c */ [1]|/* c */[1]'
+    '--compact|[0.1,2.5,1e21,100000.0,-0.0]|[0.1,2.5,1e+21,1e+05,-0.0]'
+    '--compact --precision-type significant|[0.1]|[0.10000000000000001]'
+    '--compact --precision-type decimal --precision 2|[0.126]|[0.13]'
     '--compact --precision 3|[2.71828]|[2.72]'
     '--compact --precision=3 --precision-type decimal|[2.71828]|[2.718]'
     '--compact --precision 30|[0.1]|[0.10000000000000001]'
@@ -129,20 +91,13 @@ case_writer_options() {
     '--comments all|// c\n[1]|// c\n[\n\t1\n]'
     '--compact --set indentation="\t"|{"a":1}|{\n\t"a" : 1\n}'
   )
-  local row args input expected
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args input expected <<<"$row"
-    # Word splitting of $args is wanted, except inside the one "--indent=  " row.
-    if [[ $args == --indent=* ]]; then
-      printf '%b' "$input" | "$grove" "$args" >out.txt 2>err.txt
-    else
-      printf '%b' "$input" | "$grove" $args >out.txt 2>err.txt
-    fi
-    status=$?
+  # ARGS INPUT EXPECTED; word splitting of ARGS is wanted.
+  check() {
+    pipe "$2" $1
     expect_status 0
-    printf '%b\n' "$expected" | cmp -s - out.txt ||
-      fail "grove $args on $input gave:\n$(cat out.txt)\nexpected:\n$expected"
-  done
+    expect_lines out.txt "$3"
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_later_option_wins() {
@@ -160,19 +115,47 @@ case_reader_settings() {
   expect_out $'["a"]\n'
   feed '[[[1]]]' --check --set stackLimit=2
   expect_status 1
-  expect_err $'<stdin>:1:3: Exceeded stackLimit in readValue().\n'
+  expect_err $'<stdin>:1:3: nesting deeper than 2 (the stackLimit setting)\n'
 }
 
+# --strict is RFC 8259: any value at the root, and everything the RFC forbids refused at its byte.
 case_strict() {
   run --strict "$samples/commented.json"
   expect_status 1
   expect_out ""
-  feed '1' --check --strict
-  expect_status 1
-  expect_err $'<stdin>:1:1: A valid JSON document must be either an array or an object value.\n'
-  feed '[1 2] x' --check --strict
-  expect_status 1
-  expect_err $'<stdin>:1:4: Missing \',\' or \']\' in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.\n'
+  local rows=(
+    '1|1'
+    '"text"|"text"'
+    'null|null'
+    '[1e5, -0.5, 0]|[1e+05,-0.5,0]'
+    '["\\u00e9\\ud83d\\ude00"]|["\\u00e9\\ud83d\\ude00"]'
+    '[01]|<stdin>:1:2: Leading zero in number'
+    '[1, +1]|<stdin>:1:5: Leading plus sign in number'
+    '[1.]|<stdin>:1:4: Missing fraction digits in number'
+    '[-]|<stdin>:1:3: Missing integer digits in number'
+    '[2e]|<stdin>:1:4: Missing exponent digits in number'
+    '["a\tb"]|<stdin>:1:4: Control character in string'
+    '["\xc3"]|<stdin>:1:3: Invalid UTF-8 in string'
+    '["\xed\xa0\x80"]|<stdin>:1:3: Invalid UTF-8 in string'
+    '{"a":1,"a":2}|<stdin>:1:8: Duplicate key: \x27a\x27'
+    '[1,]|<stdin>:1:4: Syntax error: value, object or array expected.'
+    '[1] // c|<stdin>:1:5: Extra non-whitespace after JSON value.'
+    '[1]\0x|<stdin>:1:4: Extra non-whitespace after JSON value.'
+    '[1 2] x|<stdin>:1:4: Missing \x27,\x27 or \x27]\x27 in array declaration\n<stdin>:1:7: Extra non-whitespace after JSON value.'
+  )
+  # INPUT, and its output or its errors.
+  check() {
+    pipe "$1" --strict --compact
+    if [[ $2 == "<stdin>"* ]]; then
+      expect_status 1
+      expect_out ""
+      expect_lines err.txt "$2"
+    else
+      expect_status 0
+      expect_lines out.txt "$2"
+    fi
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_check_valid_prints_nothing() {
@@ -236,31 +219,67 @@ case_usage_errors() {
     '--precision -1|--precision takes a non-negative integer'
     '--precision 99999999999|--precision takes a non-negative integer'
     '--precision-type fixed|--precision-type takes significant.decimal.shortest'
-    '--check --in-place f.json|--check and --in-place cannot be combined'
+    '--check --in-place f.json|--in-place cannot be combined with --check'
+    '-i --check f.json|--check cannot be combined with --in-place'
+    '--indent 2x|--indent takes a number of spaces from 0 to 32, not .2x.'
+    '--indent //|--indent takes a number of spaces from 0 to 32, not .//.'
+    '--indent 33|--indent takes a number of spaces from 0 to 32'
+    '--indent -1|--indent takes a number of spaces'
+    '-q|unknown option .-q.'
+    '-cq|unknown option .-q.'
+    '-o|option -o needs an argument'
+    '--output=|--output needs a file name'
+    '-i -o out.json f.json|--in-place cannot be combined with --output'
+    '--check -o out.json|--check writes nothing'
+    '--check --get /a|--check writes nothing'
+    '--get /a --get /b|--get can be given once'
+    '--get /a --put /b=1|--get writes one value'
+    '--get /a -i f.json|--get writes one value'
+    '--raw|--raw needs --get'
+    '--get a|--get: in Json::Pointer: "a": must be empty or begin with ./.'
+    '--delete /~2|--delete: in Json::Pointer: "/~2": step 1 \("~2"\): .~. must be followed by 0 or 1'
+    '--put /a|--put needs POINTER=JSON'
+    '--put /a=[1|--put /a=\[1: the value is not JSON: column 3: '
+    '--put /a=1,2|--put /a=1,2: the value is not JSON: column 2: Extra non-whitespace'
+    "--put /a='x'|--put /a='x': the value is not JSON"
+    "--set allowSingleQuotes=true --put /a='x' --set allowSingleQuotes=false|--put /a='x': the value is not JSON"
+    '--set stackLimit=1 --put /a=[1]|--put /a=\[1\]: nesting deeper than 1 \(the stackLimit setting\)'
+    '--lines --indent 2|--lines writes each document on one line, so it takes no indentation'
+    '--lines --comments all|--lines writes each document on one line, so it keeps no comments'
     '--in-place|--in-place needs file names'
     '--in-place - f.json|--in-place needs file names'
     '--set stackLimit|--set needs KEY=VALUE'
     '--set =1|--set needs KEY=VALUE'
-    '--set stackLimit=abc|--set stackLimit: the value is not JSON'
+    '--set stackLimit=abc|--set stackLimit=abc: the value is not JSON'
     '--set foo=1|unknown setting foo \(reader settings'
     '--set foo=1 --set bar=[]|unknown settings bar, foo \(reader settings: .*allowComments.*; writer settings: .*commentStyle'
-    '--set commentStyle="all"|invalid setting: commentStyle must be .All. or .None.'
-    '--precision-type decimal --set precisionType=1|invalid setting: precisionType must be'
-    '--set stackLimit=-1|invalid setting: LargestInt out of UInt range'
+    '--set commentStyle="all"|--set commentStyle="all": commentStyle takes "All" or "None"$'
+    '--precision-type decimal --set precisionType=1|--set precisionType=1: precisionType takes "significant", "decimal" or "shortest"$'
+    '--set stackLimit=-1|--set stackLimit=-1: stackLimit takes a whole number from 1 to 4294967295$'
+    '--set stackLimit="5"|--set stackLimit="5": stackLimit takes a whole number from 1 to 4294967295$'
+    '--set stackLimit=0|--set stackLimit=0: stackLimit takes a whole number from 1 to 4294967295$'
+    '--set stackLimit=4294967296|stackLimit takes a whole number from 1 to 4294967295$'
+    '--set stackLimit=2.5|stackLimit takes a whole number'
+    '--set precision=-1|--set precision=-1: precision takes a whole number from 0 to 4294967295$'
+    '--set allowComments=1|--set allowComments=1: allowComments takes true or false$'
+    '--set strictRfc8259=1|--set strictRfc8259=1: strictRfc8259 takes true or false$'
+    '--set emitUTF8="yes"|--set emitUTF8="yes": emitUTF8 takes true or false$'
+    '--set indentation=true|--set indentation=true: indentation takes a text of spaces and tabs$'
+    '--set indentation="//"|--set indentation="//": indentation takes a text of spaces and tabs$'
+    '--set failIfExtra=false|--set failIfExtra=false: failIfExtra is always true: text after the root is an error'
   )
-  local row args pattern
-  for row in "${rows[@]}"; do
-    IFS='|' read -r args pattern <<<"$row"
-    run $args
-    expect_one_line_error "$pattern"
-  done
+  check() {
+    run $1
+    expect_one_line_error "$2"
+  }
+  for_rows check "${rows[@]}"
 }
 
 case_unwritable_output() {
   "$grove" "$samples/commented.json" >/dev/full 2>err.txt
   status=$?
   expect_status 2
-  expect_err $'grove: cannot write standard output\n'
+  expect_err $'grove: cannot write standard output: No space left on device\n'
 }
 
 case_in_place_rewrites() {
@@ -272,7 +291,7 @@ case_in_place_rewrites() {
     owner=1234:4321
     chown "$owner" doc.json
   fi
-  run --in-place --indent "  " doc.json
+  run --in-place --indent 2 doc.json
   expect_status 0
   expect_out ""
   expect_err ""
@@ -336,7 +355,4 @@ case_in_place_tidy_file_untouched() {
   [ "$(stat -c %Y doc.json)" = "$(date -d 2001-01-01 +%s)" ] || fail "a tidy file was rewritten"
 }
 
-if ! declare -F "case_$case_name" >/dev/null; then
-  fail "no such case"
-fi
-"case_$case_name"
+run_case

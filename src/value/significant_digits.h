@@ -1,6 +1,6 @@
 // The correctly rounded leading decimal digits of a double, by exact integer arithmetic.
-#ifndef GROVE_WRITER_SIGNIFICANT_DIGITS_H
-#define GROVE_WRITER_SIGNIFICANT_DIGITS_H
+#ifndef GROVE_VALUE_SIGNIFICANT_DIGITS_H
+#define GROVE_VALUE_SIGNIFICANT_DIGITS_H
 
 #include <cstdint>
 
@@ -26,4 +26,4 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result);
 }  // namespace detail
 }  // namespace Json
 
-#endif  // GROVE_WRITER_SIGNIFICANT_DIGITS_H
+#endif  // GROVE_VALUE_SIGNIFICANT_DIGITS_H

@@ -1,6 +1,6 @@
 // Significant digits of a double: the value scaled by a power of ten in 128-bit integers, so
 // that rounding (ties to even) is exact without a general-purpose formatter.
-#include "writer/significant_digits.h"
+#include "value/significant_digits.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,7 @@
-// Number text shared by every writer: integers and doubles in their exact JSON form.
-#ifndef GROVE_WRITER_NUMBER_TEXT_H
-#define GROVE_WRITER_NUMBER_TEXT_H
+// Number text: integers and doubles in their exact JSON form, as `Value::asString` and every
+// writer spell them.
+#ifndef GROVE_VALUE_NUMBER_TEXT_H
+#define GROVE_VALUE_NUMBER_TEXT_H
 
 #include <grove/types.h>
 
@@ -39,7 +40,13 @@ char* writeInt(char* out, LargestInt value);
 /// Writes the decimal text of `value` at `out` and returns its end, never with a leading zero.
 char* writeUInt(char* out, LargestUInt value);
 
+/// The text `writeInt` writes, as a string.
+String formatInt(LargestInt value);
+
+/// The text `writeUInt` writes, as a string.
+String formatUInt(LargestUInt value);
+
 }  // namespace detail
 }  // namespace Json
 
-#endif  // GROVE_WRITER_NUMBER_TEXT_H
+#endif  // GROVE_VALUE_NUMBER_TEXT_H

@@ -1,11 +1,9 @@
 // Number text: integers from a stack buffer filled backwards; doubles from their exactly rounded
 // significant digits, or through std::to_chars where those do not apply.
-#include "writer/number_text.h"
+#include "value/number_text.h"
 
 #include "detail/words.h"
-#include "writer/significant_digits.h"
-
-#include <grove/writer.h>
+#include "value/significant_digits.h"
 
 #include <charconv>
 #include <cmath>
@@ -315,26 +313,15 @@ char* writeInt(char* out, LargestInt value) {
                                     : static_cast<LargestUInt>(value));
 }
 
+String formatInt(LargestInt value) {
+  char buffer[kNumberRoom];
+  return String(buffer, writeInt(buffer, value));
+}
+
+String formatUInt(LargestUInt value) {
+  char buffer[kNumberRoom];
+  return String(buffer, writeUInt(buffer, value));
+}
+
 }  // namespace detail
-
-String valueToString(LargestInt value) {
-  char buffer[detail::kNumberRoom];
-  return String(buffer, detail::writeInt(buffer, value));
-}
-
-String valueToString(LargestUInt value) {
-  char buffer[detail::kNumberRoom];
-  return String(buffer, detail::writeUInt(buffer, value));
-}
-
-String valueToString(Int value) { return valueToString(static_cast<LargestInt>(value)); }
-
-String valueToString(UInt value) { return valueToString(static_cast<LargestUInt>(value)); }
-
-String valueToString(double value, unsigned int precision, PrecisionType precisionType) {
-  return detail::formatDouble(value, false, precision, precisionType);
-}
-
-String valueToString(bool value) { return value ? "true" : "false"; }
-
 }  // namespace Json

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Cases of the one-value work: --get prints a value, --put and --delete change one value of a
+# commented file and keep every comment elsewhere.
+. "$(dirname "$0")/cli_support.sh"
+
+config=$GROVE_EXAMPLES_DIR/config.json
+
+# The data of examples/config.json, one line, members in key order.
+config_data='{"features":["compression","metrics"],"logLevel":"info","ratio":0.75,"server":{"host":"localhost","port":8080},"workers":4}'
+
+# comments FILE: every comment of FILE, one a line, sorted (the file has no comment markers in
+# its strings).
+comments() {
+  grep -oE '//.*$|/\*.*\*/' "$1" | sort
+}
+
+# expect_data FILE TEXT: FILE holds TEXT as data.
+expect_data() {
+  "$grove" --compact "$1" >data.txt 2>err.txt || fail "$1 does not read back: $(cat err.txt)"
+  expect_file data.txt "$2"$'\n'
+}
+
+# expect_comments_kept FILE: FILE has exactly the comments of examples/config.json.
+expect_comments_kept() {
+  comments "$config" >before.txt
+  comments "$1" >after.txt
+  cmp -s before.txt after.txt || fail "the comments changed:\n$(diff before.txt after.txt)"
+}
+
+case_get() {
+  local rows=(
+    '--get /server/port|8080 // the firewall opens only this port'
+    '--comments none --get /server/port|8080'
+    '--get /logLevel|/* One of: error, warning, info, debug. */\n"info"'
+    '-r --get /logLevel|info'
+    '--raw --get /features/1|metrics'
+    '-r --get /ratio|0.75'
+    '-c --get /features|["compression","metrics"]'
+    '--compact --get /server|{"host":"localhost","port":8080}'
+    "-c --get=|$config_data"
+  )
+  check() {
+    run $1 "$config"
+    expect_status 0
+    expect_err ""
+    expect_lines out.txt "$2"
+  }
+  for_rows check "${rows[@]}"
+  printf '{"a/b":{"~":[true]}}' >escaped.json
+  run --get '/a~1b/~0/0' escaped.json
+  expect_out $'true\n'
+}
+
+case_put_keeps_comments() {
+  cp "$config" config.json
+  run --put /server/port=9090 config.json
+  expect_status 0
+  expect_err ""
+  cmp -s config.json "$config" || fail "without --in-place the file was changed"
+  grep -q $'^\t\t"port" : 9090 // the firewall opens only this port$' out.txt ||
+    fail "the edited value lost its comment:\n$(cat out.txt)"
+  expect_comments_kept out.txt
+  expect_data out.txt "${config_data/8080/9090}"
+
+  run --in-place --put /server/port=9090 config.json
+  expect_status 0
+  expect_out ""
+  "$grove" --put /server/port=9090 "$config" | cmp -s - config.json ||
+    fail "--in-place wrote other text than standard output shows"
+  expect_comments_kept config.json
+  [ "$(ls -A | tr '\n' ' ')" = "after.txt before.txt config.json data.txt err.txt out.txt " ] ||
+    fail "unexpected files: $(ls -A)"
+}
+
+case_delete_keeps_comments() {
+  cp "$config" config.json
+  run -i --delete /workers config.json
+  expect_status 0
+  expect_comments_kept config.json
+  expect_data config.json "${config_data/,\"workers\":4/}"
+  # A deleted value takes its own comments along.
+  run --delete /server/port "$config"
+  expect_status 0
+  grep -q 'firewall' out.txt && fail "the deleted value's comment is still there"
+  expect_data out.txt '{"features":["compression","metrics"],"logLevel":"info","ratio":0.75,"server":{"host":"localhost"},"workers":4}'
+}
+
+# New values are made with what is missing on the way, and bring their own comments; a value
+# put over another keeps the comments of the place, and its own inside.
+case_put_new_values() {
+  run --put '/server/timeout=30 // seconds' --put '/features/-="tracing"' --put '/a/b/0=1' \
+    --compact --comments all "$config"
+  expect_status 0
+  grep -q '"timeout":30 // seconds' out.txt || fail "the new value lost its comment:\n$(cat out.txt)"
+  expect_data out.txt '{"a":{"b":[1]},"features":["compression","metrics","tracing"],"logLevel":"info","ratio":0.75,"server":{"host":"localhost","port":8080,"timeout":30},"workers":4}'
+  run --put '/server={"host":"example.org" /* moved */, "port":1}' "$config"
+  expect_status 0
+  grep -q '// Where the service listens\.' out.txt || fail "the place lost its comment"
+  grep -q '"host" : "example.org", /\* moved \*/' out.txt || fail "the value lost its comment"
+  # The value is read with the reader settings, in command-line order of the options.
+  run --set allowSingleQuotes=true --put "/logLevel='debug'" -c "$config"
+  expect_status 0
+  expect_out "${config_data/info/debug}"$'\n'
+  # Edits are made in order.
+  run --put /x=1 --put /x/y=2 --delete /x/y -c "$config"
+  expect_status 1
+  run --put /x=1 --put /x=2 --delete /workers --put /workers=5 -c "$config"
+  expect_out "${config_data/\"workers\":4/\"workers\":5,\"x\":2}"$'\n'
+}
+
+# A pointer that does not fit the document is an error naming it; nothing is written.
+case_edit_errors() {
+  cp "$config" config.json
+  local rows=(
+    '--get /server/nothing|"/server/nothing" names no value'
+    '--delete /server/nothing|"/server/nothing" names no value'
+    '--get /workers/x|in Json::Pointer: "/workers/x": step 2 \("x"\): cannot step into a number'
+    '--put /workers/x=1|in Json::Pointer: "/workers/x": step 2 \("x"\): cannot step into a number'
+    '--put /features/x=1|in Json::Pointer: "/features/x": step 2 \("x"\): not an array index'
+    '--delete=|in Json::Pointer: "": cannot remove the root'
+  )
+  check() {
+    local mode
+    for mode in "" "--in-place"; do
+      [ -n "$mode" ] && [[ $1 == --get* ]] && continue
+      run $mode $1 config.json
+      expect_status 1
+      expect_out ""
+      [ "$(wc -l <err.txt)" -eq 1 ] || fail "expected one line on stderr, got:\n$(cat err.txt)"
+      grep -Eq "^grove: config\.json: $2$" err.txt ||
+        fail "grove $mode $1: stderr does not match '$2':\n$(cat err.txt)"
+      cmp -s config.json "$config" || fail "grove $mode $1 changed the file"
+    done
+  }
+  for_rows check "${rows[@]}"
+}
+
+run_case

@@ -1,0 +1,32 @@
+// The one-value work of the grove tool: --get, --put and --delete on a document's tree.
+#ifndef GROVE_TOOLS_EDITS_H
+#define GROVE_TOOLS_EDITS_H
+
+#include "cli_options.h"
+
+#include <grove/value.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace grove_cli {
+
+/// A pointer that does not fit the document; `what()` names the pointer.
+class EditError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Makes each edit in order. `put` gives the value at the pointer (made, with every container
+/// on the way, when missing) the payload of the edit's value: a value that was there keeps its
+/// own comments, a new one takes those of the edit's value. `remove` takes the value out of its
+/// container. Throws `EditError` for a pointer that does not fit (the tree may then hold part
+/// of the edits, and must not be written).
+void applyEdits(const std::vector<Edit>& edits, Json::Value& root);
+
+/// The value `pointer` names. Throws `EditError` when there is none.
+const Json::Value& findValue(const Json::Pointer& pointer, const Json::Value& root);
+
+}  // namespace grove_cli
+
+#endif  // GROVE_TOOLS_EDITS_H

@@ -1,0 +1,228 @@
+// The grove tool's work on each input: one document, or one per line, read, edited and written
+// to its destination as the text is made.
+#include "process.h"
+
+#include "diagnostics.h"
+#include "edits.h"
+#include "file_io.h"
+#include "output.h"
+
+#include <grove/grove.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grove_cli {
+namespace {
+
+// Everything one run needs, made once from the options before any input is read.
+struct Tools {
+  const Options& options;
+  std::unique_ptr<Json::CharReader> reader;
+  std::unique_ptr<Json::StreamWriter> writer;
+};
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string displayName(const std::string& input) {
+  return input == kStdinName ? "<stdin>" : input;
+}
+
+bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
+
+// Syntax errors are never thrown, and a reader's only other `RuntimeError` besides its limits
+// is memory refused for a string copy: that ends the run as out of memory does.
+ExitStatus unexpectedReaderError(const std::string& name, const Json::Exception& error) {
+  if (dynamic_cast<const Json::RuntimeError*>(&error) != nullptr) throw std::bad_alloc();
+  reportError(name + ": " + error.what());
+  return kUsageOrFileError;
+}
+
+// Each error at the exact byte when the reader names one (a bad escape, a leading zero), else
+// at the start of the token it is about.
+void reportErrors(const std::string& name, const std::vector<Json::ReaderError>& errors) {
+  for (const Json::ReaderError& error : errors) {
+    reportAt(name, error.hasDetail ? error.detail : error.start, error.message);
+  }
+}
+
+// The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
+// be lost without a word: that is an error. `limit` is where the document's value ends.
+ExitStatus checkNoNul(const std::string& name, std::string_view text, std::ptrdiff_t limit,
+                      std::size_t end) {
+  const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
+  const std::size_t nul = text.substr(0, end).find('\0', from);
+  if (nul == std::string_view::npos) return kSuccess;
+  reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
+  return kInvalidInput;
+}
+
+// Once a document is read: the edits, then the value goes to `out` (null for --check). `where`
+// names the document in messages.
+ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Value& root,
+                         std::ostream* out) {
+  const Json::Value* value = nullptr;
+  try {
+    applyEdits(tools.options.edits, root);
+    value = tools.options.get ? &findValue(*tools.options.get, root) : &root;
+  } catch (const EditError& e) {
+    reportError(where + ": " + e.what());
+    return kInvalidInput;
+  }
+  if (out == nullptr) return kSuccess;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (tools.options.raw && value->getString(&begin, &end)) {
+    out->write(begin, end - begin);
+  } else {
+    tools.writer->write(*value, out);
+  }
+  out->put('\n');
+  return kSuccess;
+}
+
+// The whole text as one document; nothing is written unless all of it was read.
+ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
+                           std::ostream* out) {
+  Json::Value root;
+  std::vector<Json::ReaderError> errors;
+  bool ok = false;
+  try {
+    ok = tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
+  } catch (const Json::ParseLimitError& e) {
+    reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+    return kInvalidInput;
+  } catch (const Json::Exception& e) {
+    return unexpectedReaderError(name, e);
+  }
+  if (!ok) {
+    reportErrors(name, errors);
+    return kInvalidInput;
+  }
+  const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
+  return status != kSuccess ? status : writeDocument(tools, name, root, out);
+}
+
+// JSON Lines: each line one document, each reported at its own line. Every line is read so
+// that every error is reported, but nothing more is written once one failed.
+ExitStatus processLines(const Tools& tools, const std::string& name, std::string_view text,
+                        std::ostream* out) {
+  Json::DocumentReader documents(tools.options.reader, Json::DocumentReader::Format::jsonLines,
+                                 text.data(), text.data() + text.size());
+  Json::Value root;
+  ExitStatus status = kSuccess;
+  for (;;) {
+    ExitStatus line = kSuccess;
+    try {
+      if (!documents.next(root)) break;
+    } catch (const Json::ParseLimitError& e) {  // the next line is read after it
+      reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+      status = kInvalidInput;
+      continue;
+    } catch (const Json::Exception& e) {
+      return unexpectedReaderError(name, e);
+    }
+    if (!documents.good()) {
+      reportErrors(name, documents.errors());
+      line = kInvalidInput;
+    } else {
+      const std::size_t limit = static_cast<std::size_t>(root.getOffsetLimit());
+      line = checkNoNul(name, text, root.getOffsetLimit(),
+                        std::min(text.find('\n', limit), text.size()));
+    }
+    if (line == kSuccess) {
+      const Json::TextPosition& start = documents.position();
+      const std::string where =
+          name + ":" + std::to_string(start.line) + ":" + std::to_string(start.column);
+      line = writeDocument(tools, where, root, status == kSuccess ? out : nullptr);
+    }
+    status = std::max(status, line);
+  }
+  return status;
+}
+
+ExitStatus processText(const Tools& tools, const std::string& name, std::string_view text,
+                       std::ostream* out) {
+  return tools.options.lines ? processLines(tools, name, text, out)
+                             : processDocument(tools, name, text, out);
+}
+
+ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
+  const std::string name = displayName(input);
+  std::string bytes;
+  try {
+    bytes = readInput(input);
+  } catch (const FileError& e) {
+    reportError(e.what());
+    return kUsageOrFileError;
+  }
+  std::string_view text = bytes;
+  const bool bom = tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text);
+  if (bom) text.remove_prefix(kBom.size());
+
+  if (tools.options.mode != Mode::inPlace) {
+    std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
+    const ExitStatus status = processText(tools, name, text, out);
+    if (out != nullptr) out->flush();
+    return status;
+  }
+  try {
+    InPlaceOutput out(input, bytes);
+    // The mark the reader skipped is part of the file, and stays.
+    if (bom) out.stream().write(kBom.data(), kBom.size());
+    const ExitStatus status = processText(tools, name, text, &out.stream());
+    if (status == kSuccess) out.finish();  // otherwise the file stays as it was
+    return status;
+  } catch (const FileError& e) {
+    reportError(e.what());
+    return kUsageOrFileError;
+  }
+}
+
+}  // namespace
+
+ExitStatus processAll(const Options& options) {
+  Tools tools{options, nullptr, nullptr};
+  try {
+    tools.reader.reset(options.reader.newCharReader());
+    tools.writer.reset(options.writer.newStreamWriter());
+  } catch (const Json::Exception& e) {
+    reportError(std::string("invalid setting: ") + e.what());
+    return kUsageOrFileError;
+  }
+
+  std::unique_ptr<Output> shared;
+  int status = kSuccess;
+  const std::string* current = nullptr;
+  try {
+    if (options.mode == Mode::write) {
+      if (options.output.empty()) {
+        shared = std::make_unique<StandardOutput>();
+      } else {
+        shared = std::make_unique<FileOutput>(options.output);
+      }
+    }
+    for (const std::string& input : options.inputs) {
+      current = &input;
+      status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+    }
+    current = nullptr;
+    // An output file is replaced only by a complete run; what reached standard output stays.
+    if (shared && (options.output.empty() || status == kSuccess)) shared->finish();
+    if (shared && options.output.empty()) closeStandardOutput();
+  } catch (const FileError& e) {  // the shared output failed, so nothing more can be written
+    reportError(e.what());
+    return kUsageOrFileError;
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(current);
+    return kUsageOrFileError;
+  }
+  return static_cast<ExitStatus>(status);
+}
+
+}  // namespace grove_cli

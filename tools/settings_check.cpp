@@ -1,0 +1,150 @@
+// Settings values of the grove tool, judged by the kinds of the builders' own defaults.
+#include "settings_check.h"
+
+#include <grove/reader.h>
+#include <grove/writer.h>
+
+#include <cstring>
+#include <limits>
+
+namespace grove_cli {
+namespace {
+
+// Texts a text setting accepts, as the writer reads them.
+struct TextChoices {
+  const char* key;
+  const char* const* choices;  // null-terminated
+};
+
+const char* const kCommentStyles[] = {"All", "None", nullptr};
+const char* const kPrecisionTypes[] = {"significant", "decimal", "shortest", nullptr};
+
+const TextChoices kTextChoices[] = {
+    {"commentStyle", kCommentStyles},
+    {"precisionType", kPrecisionTypes},
+};
+
+// Counts below which a setting means nothing useful: a nesting limit of 0 refuses every value.
+struct CountFloor {
+  const char* key;
+  Json::UInt minimum;
+};
+const CountFloor kCountFloors[] = {{"stackLimit", 1}};
+
+// Every reader setting with a value of its kind: the defaults, and the one key only the strict
+// helper writes.
+Json::Value readerExamples() {
+  Json::Value settings;
+  Json::CharReaderBuilder::setDefaults(&settings);
+  Json::Value strict;
+  Json::CharReaderBuilder::rfc8259Mode(&strict);
+  for (const std::string& key : strict.getMemberNames()) {
+    if (!settings.isMember(key)) settings[key] = strict[key];
+  }
+  return settings;
+}
+
+Json::Value writerExamples() {
+  Json::Value settings;
+  Json::StreamWriterBuilder::setDefaults(&settings);
+  return settings;
+}
+
+// Every known setting with a value of its kind.
+const Json::Value& settingExamples() {
+  static const Json::Value examples = [] {
+    Json::Value all = readerExamples();
+    Json::StreamWriterBuilder::setDefaults(&all);
+    return all;
+  }();
+  return examples;
+}
+
+template <typename Builder>
+bool knownTo(const std::string& key) {
+  Builder probe;
+  probe[key] = Json::Value();
+  return probe.validate(nullptr);
+}
+
+std::string quotedList(const char* const* choices) {
+  std::string list;
+  for (const char* const* choice = choices; *choice != nullptr; ++choice) {
+    if (choice != choices) list += choice[1] == nullptr ? " or " : ", ";
+    list += '"';
+    list += *choice;
+    list += '"';
+  }
+  return list;
+}
+
+std::string textProblem(const std::string& key, const Json::Value& value) {
+  if (key == "indentation") {
+    const bool blank =
+        value.isString() && value.asString().find_first_not_of(" \t") == std::string::npos;
+    return blank ? "" : "indentation takes a text of spaces and tabs";
+  }
+  for (const TextChoices& entry : kTextChoices) {
+    if (key != entry.key) continue;
+    if (value.isString()) {
+      for (const char* const* choice = entry.choices; *choice != nullptr; ++choice) {
+        if (value.asString() == *choice) return "";
+      }
+    }
+    return key + " takes " + quotedList(entry.choices);
+  }
+  return value.isString() ? "" : key + " takes a text";
+}
+
+std::string countProblem(const std::string& key, const Json::Value& value) {
+  Json::UInt minimum = 0;
+  for (const CountFloor& floor : kCountFloors) {
+    if (key == floor.key) minimum = floor.minimum;
+  }
+  constexpr Json::LargestUInt kMax = std::numeric_limits<Json::UInt>::max();
+  const bool whole = value.type() == Json::intValue || value.type() == Json::uintValue;
+  const bool fits = whole && (value.type() == Json::uintValue || value.asLargestInt() >= 0) &&
+                    value.asLargestUInt() >= minimum && value.asLargestUInt() <= kMax;
+  return fits ? ""
+              : key + " takes a whole number from " + std::to_string(minimum) + " to " +
+                    std::to_string(kMax);
+}
+
+std::string joinNames(const Json::Value& settings) {
+  std::string joined;
+  for (const std::string& name : settings.getMemberNames()) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
+}
+
+}  // namespace
+
+SettingOwner settingOwner(const std::string& key) {
+  if (knownTo<Json::CharReaderBuilder>(key)) return SettingOwner::reader;
+  if (knownTo<Json::StreamWriterBuilder>(key)) return SettingOwner::writer;
+  return SettingOwner::none;
+}
+
+std::string settingProblem(const std::string& key, const Json::Value& value) {
+  // Text after the root is always an error, or documents would be dropped without a word.
+  if (key == "failIfExtra") {
+    return value.isBool() && value.asBool()
+               ? ""
+               : "failIfExtra is always true: text after the root is an error (--lines reads "
+                 "one document per line)";
+  }
+  const Json::Value& example = settingExamples()[key];
+  if (example.isBool()) return value.isBool() ? "" : key + " takes true or false";
+  if (example.isIntegral()) return countProblem(key, value);
+  if (example.isString()) return textProblem(key, value);
+  return "";
+}
+
+std::string knownSettingsText() {
+  return "reader settings: " + joinNames(readerExamples()) +
+         "; writer settings: " + joinNames(writerExamples());
+}
+
+}  // namespace grove_cli
