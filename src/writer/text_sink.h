@@ -9,6 +9,9 @@
 #include <cstring>
 #include <iosfwd>
 
+// The small steps the writers take for every byte or value are marked always_inline, where the
+// compiler's size estimate would otherwise leave a call.
+
 namespace Json {
 namespace detail {
 
