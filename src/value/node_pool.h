@@ -8,8 +8,9 @@
 namespace Json {
 namespace detail {
 
-/// Whether map nodes come from the pool (the GROVE_NODE_POOL build option). Without it each
-/// node is an operator new of its own, and the pool holds nothing.
+/// Whether map nodes and short texts come from the pool (the GROVE_NODE_POOL build option).
+/// Without it each node is an operator new and each text a malloc of its own, and the pool
+/// holds nothing.
 constexpr bool kNodePool = GROVE_NODE_POOL;
 
 /// What the pool holds, over all block sizes.
