@@ -1,5 +1,5 @@
-// The block pool behind member map nodes: aligned slabs shared under a lock per block size,
-// with a small cache of free blocks in each thread.
+// The block pool behind member map nodes and short strings: aligned slabs shared under a lock per
+// block size, with a small cache of free blocks in each thread.
 #include "value/node_pool.h"
 
 #include <grove/value.h>
@@ -266,44 +266,51 @@ void registerFlusher(ThreadCache& local) {
   local.flushOnExit = true;
 }
 
-// Fills the empty cache of `sizeClass` with a batch; throws std::bad_alloc when not even one
-// block can be had.
-void refill(ThreadCache& local, std::size_t sizeClass) {
+// Fills the empty cache of `sizeClass` with a batch; false when not even one block can be had.
+bool refill(ThreadCache& local, std::size_t sizeClass) {
   if (!local.flushOnExit) registerFlusher(local);
   SizeClass& sizes = sizeClasses[sizeClass];
   const std::lock_guard<std::mutex> guard(sizes.lock);
   const unsigned taken = takeBlocks(sizes, sizeClass, kBatch, local.blocks[sizeClass]);
-  if (taken == 0) throw std::bad_alloc();
   local.counts[sizeClass] = static_cast<unsigned char>(taken);
+  return taken != 0;
 }
 
-}  // namespace
-
-void* allocateMapNode(std::size_t size) {
-  if (size > kLargestBlock) return ::operator new(size);
-  const std::size_t sizeClass = classOf(size);
-  ThreadCache& local = cache;
+// A block of `sizeClass` when the thread's cache of it is empty: a refill, or straight from
+// the slabs once the thread is ending (its cache stays empty then). Null when no slab can be had.
+[[gnu::noinline]] FreeBlock* takeUncached(ThreadCache& local, std::size_t sizeClass) noexcept {
   FreeBlock* block = nullptr;
   if (local.retired) {
     SizeClass& sizes = sizeClasses[sizeClass];
     const std::lock_guard<std::mutex> guard(sizes.lock);
-    if (takeBlocks(sizes, sizeClass, 1, block) == 0) throw std::bad_alloc();
-  } else {
-    if (local.blocks[sizeClass] == nullptr) refill(local, sizeClass);
+    takeBlocks(sizes, sizeClass, 1, block);
+    return block;
+  }
+  if (!refill(local, sizeClass)) return nullptr;
+  --local.counts[sizeClass];
+  return unlinkFront(local.blocks[sizeClass]);
+}
+
+// A pooled block of `size` (at most kLargestBlock) bytes; null when no slab can be had.
+// Inlined into each entry point, so that a constant size folds into its size class.
+[[gnu::always_inline]] inline void* takeBlock(std::size_t size) noexcept {
+  const std::size_t sizeClass = classOf(size);
+  ThreadCache& local = cache;
+  FreeBlock* block = nullptr;
+  if (local.blocks[sizeClass] != nullptr) {
     block = unlinkFront(local.blocks[sizeClass]);
     --local.counts[sizeClass];
+  } else if ((block = takeUncached(local, sizeClass)) == nullptr) {
+    return nullptr;
   }
   GROVE_UNPOISON(block, size);
   return block;
 }
 
-void deallocateMapNode(void* node, std::size_t size) noexcept {
-  if (size > kLargestBlock) {
-    ::operator delete(node);
-    return;
-  }
+// Gives back a pooled block of `size` (at most kLargestBlock) bytes; inlined as above.
+[[gnu::always_inline]] inline void giveBlock(void* pooled, std::size_t size) noexcept {
   const std::size_t sizeClass = classOf(size);
-  FreeBlock* block = static_cast<FreeBlock*>(node);
+  FreeBlock* block = static_cast<FreeBlock*>(pooled);
   GROVE_POISON(block, blockSizeOf(sizeClass));
   ThreadCache& local = cache;
   if (local.retired) {
@@ -313,6 +320,35 @@ void deallocateMapNode(void* node, std::size_t size) noexcept {
   if (!local.flushOnExit) registerFlusher(local);
   link(block, local.blocks[sizeClass]);
   if (++local.counts[sizeClass] > kCacheLimit) flush(local, sizeClass, kBatch);
+}
+
+}  // namespace
+
+void* allocateMapNode(std::size_t size) {
+  if (size > kLargestBlock) return ::operator new(size);
+  void* block = takeBlock(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void deallocateMapNode(void* node, std::size_t size) noexcept {
+  if (size > kLargestBlock) {
+    ::operator delete(node);
+    return;
+  }
+  giveBlock(node, size);
+}
+
+void* allocateStringBlock(std::size_t size) noexcept {
+  return size > kLargestBlock ? std::malloc(size) : takeBlock(size);
+}
+
+void deallocateStringBlock(void* block, std::size_t size) noexcept {
+  if (size > kLargestBlock) {
+    std::free(block);
+    return;
+  }
+  giveBlock(block, size);
 }
 
 PoolUsage poolUsage() {
