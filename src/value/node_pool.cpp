@@ -159,6 +159,31 @@ FreeBlock* unlinkFront(FreeBlock*& chain) {
   return block;
 }
 
+// Moves up to `wanted` of the blocks given back to `slab` in front of `chain`; returns how many.
+unsigned reuseBlocks(Slab* slab, unsigned wanted, FreeBlock*& chain) {
+  unsigned moved = 0;
+  for (; moved < wanted && slab->free != nullptr; ++moved) link(unlinkFront(slab->free), chain);
+  return moved;
+}
+
+// Carves up to `wanted` blocks of `blockSize` that `slab` never handed out, in front of `chain`;
+// returns how many. Carved from the far end, so that the chain hands them out in address order.
+unsigned carveBlocks(Slab* slab, std::size_t blockSize, unsigned wanted, FreeBlock*& chain) {
+  const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
+  const std::size_t carved = wanted < room ? wanted : room;
+  for (std::size_t block = carved; block != 0; --block) {
+    link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
+  }
+  slab->untouched += carved * blockSize;
+  return static_cast<unsigned>(carved);
+}
+
+// Whether `slab` can give no further block of `blockSize`.
+bool isExhausted(Slab* slab, std::size_t blockSize) {
+  return slab->free == nullptr &&
+         static_cast<std::size_t>(slab->limit() - slab->untouched) < blockSize;
+}
+
 // Up to `wanted` blocks from the slabs of `sizeClass`, put in front of `chain`, the lock of
 // the size held: blocks given back first, then new ones carved in a run. Returns how many;
 // fewer than wanted only when no new slab can be had.
@@ -168,21 +193,13 @@ unsigned takeBlocks(SizeClass& sizes, std::size_t sizeClass, unsigned wanted, Fr
   while (taken < wanted) {
     Slab* slab = sizes.available.front();
     if (slab == nullptr && (slab = addSlab(sizes)) == nullptr) break;
-    const std::size_t before = slab->out;
-    for (; taken < wanted && slab->free != nullptr; ++taken, ++slab->out) {
-      link(unlinkFront(slab->free), chain);
-    }
-    const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
-    // Carved from the far end, so that the chain hands them out in address order.
-    const std::size_t carved = wanted - taken < room ? wanted - taken : room;
-    for (std::size_t block = carved; block != 0; --block) {
-      link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
-    }
-    taken += static_cast<unsigned>(carved);
-    slab->untouched += carved * blockSize;
-    slab->out += carved;
-    if (before == 0 && slab->out != 0) --sizes.emptySlabs;
-    if (slab->free == nullptr && carved == room) {
+    const bool wasEmpty = slab->out == 0;
+    unsigned fromSlab = reuseBlocks(slab, wanted - taken, chain);
+    fromSlab += carveBlocks(slab, blockSize, wanted - taken - fromSlab, chain);
+    slab->out += fromSlab;
+    taken += fromSlab;
+    if (wasEmpty && fromSlab != 0) --sizes.emptySlabs;
+    if (isExhausted(slab, blockSize)) {
       slab->isAvailable = false;
       sizes.available.remove(slab);
     }
@@ -197,8 +214,11 @@ Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
   link(block, slab->free);
   makeAvailable(sizes, slab);
   if (--slab->out != 0) return nullptr;
-  if (sizes.emptySlabs++ == 0) return nullptr;
-  --sizes.emptySlabs;
+  // The slab is empty now. The first empty slab of a size is kept; any other is freed.
+  if (sizes.emptySlabs == 0) {
+    ++sizes.emptySlabs;
+    return nullptr;
+  }
   --sizes.slabs;
   sizes.available.remove(slab);
   sizes.all.remove(slab);
