@@ -26,8 +26,15 @@ struct SequenceState {
   bool nextLine(Value& root);
   bool nextDocument(Value& root);
   void finish();
+  // A stream buffer's exception passes through and ends the sequence: the window may have
+  // moved or freed the bytes `next` points into.
   void readMore() {
-    window.readMore(next);
+    try {
+      window.readMore(next);
+    } catch (...) {
+      ended = true;
+      throw;
+    }
     next = window.begin();
   }
 
