@@ -116,6 +116,12 @@ class AllocationFailure : public ::testing::Test {
   }
 };
 
+// Texts and names too long for the pool's string blocks, so that their blocks come from malloc
+// whether the pool is built in or not: a pooled block fails only with its slab, which this hook
+// does not reach.
+const std::string kLongText(200, 't');
+const std::string kLongName(200, 'n');
+
 const char kValueMessage[] =
     "in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer";
 const char kKeyMessage[] =
@@ -177,10 +183,10 @@ long forEachFailure(const std::function<void()>& operation, const Check& check,
 // An object with owned keys and strings, borrowed text, nested containers and comments.
 Json::Value richTree() {
   Json::Value tree;
-  tree["name"] = "a string long enough to live on the heap";
+  tree[kLongName] = kLongText;
   tree["list"][0] = 1;
   tree["list"][1] = Json::StaticString("borrowed");
-  tree["list"][2]["deep"] = std::string("with\0nul", 8);
+  tree["list"][2][kLongName] = std::string("with\0nul", 8) + kLongText;
   tree["list"].setComment("// the list", Json::commentBefore);
   tree[Json::StaticString("static key")] = true;
   tree["empty"] = Json::Value(Json::objectValue);
@@ -194,16 +200,16 @@ struct Construction {
 
 TEST_F(AllocationFailure, ConstructorsAndCopiesLeaveNothingAllocated) {
   const Json::Value tree = richTree();
-  const Json::Value text("an owned text");
-  const std::string bytes(100, 'x');
+  const Json::Value text(kLongText);
+  const std::string bytes(kLongText);
   const Construction constructions[] = {
-      {"from a C string", [] { Json::Value value("text"); }},
+      {"from a C string", [] { Json::Value value(kLongText.c_str()); }},
       {"from a range", [&bytes] { Json::Value value(bytes.data(), bytes.data() + bytes.size()); }},
       {"from a string", [&bytes] { Json::Value value(bytes); }},
       {"an object with a member",
        [] {
          Json::Value value(Json::objectValue);
-         value["key"] = 1;
+         value[kLongName] = 1;
        }},
       {"a copy of an owned text", [&text] { Json::Value value(text); }},
       {"a copy of a tree", [&tree] { Json::Value value(tree); }},
@@ -253,16 +259,16 @@ struct StringCopy {
 // A failing string block is reported as its RuntimeError, any other failing allocation as
 // std::bad_alloc; the exact message tells which copy failed.
 TEST_F(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
-  const Json::Value owned("owned text");
+  const Json::Value owned(kLongText);
   Json::Value object(Json::objectValue);
-  object["owned key"] = 1;
+  object[kLongName] = 1;
   const StringCopy copies[] = {
-      {"a value from text", [] { Json::Value value("text"); }, kValueMessage},
+      {"a value from text", [] { Json::Value value(kLongText.c_str()); }, kValueMessage},
       {"a copy of an owned string value", [&owned] { Json::Value value(owned); }, kValueMessage},
       {"a member created by name (the key is copied from the caller's text)",
        [] {
          Json::Value value(Json::objectValue);
-         value["name"] = 1;
+         value[kLongName] = 1;
        },
        kKeyMessage},
       {"a copy of an object (its owned keys are copied)", [&object] { Json::Value value(object); },
@@ -280,14 +286,15 @@ TEST_F(AllocationFailure, FailedStringCopiesRaiseTheirRuntimeErrors) {
     });
     EXPECT_TRUE(messageSeen) << copy.name;
   }
-  EXPECT_EQ(runFailing([] { Json::Value value("text"); }, 0).result, Outcome::runtimeError);
+  EXPECT_EQ(runFailing([] { Json::Value value(kLongText.c_str()); }, 0).result,
+            Outcome::runtimeError);
 }
 
 TEST_F(AllocationFailure, FailedMemberCreationLeavesTheObjectUnchanged) {
   Json::Value object;
   object["a"] = 1;
   Json::Value attempt;
-  const long failures = forEachFailure([&] { attempt["new member"] = 2; },
+  const long failures = forEachFailure([&] { attempt[kLongName] = 2; },
                                        [&](long failAt, const Outcome& outcome) {
                                          EXPECT_EQ(outcome.blocksLeft, 0) << "#" << failAt;
                                          EXPECT_TRUE(attempt == object) << "#" << failAt;

@@ -5,12 +5,17 @@
 
 #include "test_support.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 namespace {
 
+using Json::detail::eightDigitsValue;
 using Json::detail::findEither;
+using Json::detail::leadingDigits;
+using Json::detail::loadLowFirst;
 using Json::detail::skipDigits;
 using Json::detail::skipPlainText;
 using Json::detail::skipWhitespace;
@@ -45,6 +50,27 @@ TEST(ByteRunsInternal, Digits) {
   expectEveryRun(
       skipDigits, [](char c) { return c >= '0' && c <= '9'; },
       [](std::size_t i) { return static_cast<char>('0' + (i * 7 + 3) % 10); }, "digits");
+}
+
+// The word steps of the digit runs and of the integer decoding, on the bytes as they lie in
+// memory: every byte at every place of eight digits, and numbers of eight digits.
+TEST(ByteRunsInternal, EightDigitWords) {
+  for (int at = 0; at < 8; ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      char bytes[] = "31415926";
+      bytes[at] = static_cast<char>(byte);
+      const bool digit = byte >= '0' && byte <= '9';
+      EXPECT_EQ(leadingDigits(loadLowFirst<std::uint64_t>(bytes)), digit ? 8 : at)
+          << "byte " << byte << " at " << at;
+    }
+  }
+  for (std::uint32_t value = 0; value < 100000000; value += 9901) {
+    for (const std::uint32_t number : {value, 99999999 - value}) {
+      char bytes[9];
+      std::snprintf(bytes, sizeof bytes, "%08u", static_cast<unsigned>(number));
+      ASSERT_EQ(eightDigitsValue(loadLowFirst<std::uint64_t>(bytes)), number) << bytes;
+    }
+  }
 }
 
 TEST(ByteRunsInternal, Whitespace) {

@@ -121,6 +121,15 @@ TEST(CharReaderBuilder, SettingConversions) {
   EXPECT_THROW_MSG(builder.newCharReader(), Json::LogicError, "Value is not convertible to bool.");
 }
 
+TEST(CharReaderBuilder, TheFirstBadValueInReadingOrderIsReported) {
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = -1;
+  builder["failIfExtra"] = "yes";
+  EXPECT_THROW_MSG(builder.newCharReader(), Json::LogicError, "LargestInt out of UInt range");
+  builder["strictRoot"] = "yes";
+  EXPECT_THROW_MSG(builder.newCharReader(), Json::LogicError, "Value is not convertible to bool.");
+}
+
 TEST(CharReaderBuilder, CommentsNeedBothKeys) {
   Json::CharReaderBuilder builder;
   builder["allowComments"] = false;

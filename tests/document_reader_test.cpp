@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,50 @@ TEST(DocumentReader, AStreamReadsAsTheWholeRange) {
     expectSame(readStream(concatenated, Format::concatenated, size, builder), wholeConcatenated,
                what.c_str());
     expectSame(readStream(lines, Format::jsonLines, size, builder), wholeLines, what.c_str());
+  }
+}
+
+// A CR LF that a refill splits, the CR ending a bad token before it, still ends one line.
+TEST(DocumentReader, ALineBreakSplitByARefillCountsOnce) {
+  const std::string text = std::string(53, ' ') + "/\r\n" + std::string(20, ' ') + "1";
+  for (std::size_t size = 64; size <= 80; ++size) {
+    const std::string what = "buffer of " + std::to_string(size);
+    expectSame(readStream(text, Format::concatenated, size), readRange(text, Format::concatenated),
+               what.c_str());
+  }
+}
+
+// A stream buffer that gives `first` and then throws.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string first) : first_(std::move(first)) {}
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    if (given_) throw std::runtime_error("read failed");
+    given_ = true;
+    const std::streamsize count = std::min<std::streamsize>(n, std::streamsize(first_.size()));
+    first_.copy(s, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type underflow() override { return traits_type::eof(); }
+
+ private:
+  std::string first_;
+  bool given_ = false;
+};
+
+// The exception passes through, and the sequence then ends instead of reading bytes the window
+// has moved or freed.
+TEST(DocumentReader, AStreamExceptionEndsTheSequence) {
+  const std::string longDocument = "[" + std::string(100, ' ') + "1]";
+  for (const Format format : {Format::concatenated, Format::jsonLines}) {
+    FailingBuffer buffer(longDocument);
+    std::istream in(&buffer);
+    Json::DocumentReader reader(Json::CharReaderBuilder(), format, in, 64);
+    Json::Value root;
+    EXPECT_THROW(reader.next(root), std::runtime_error);
+    EXPECT_FALSE(reader.next(root));
   }
 }
 

@@ -20,7 +20,7 @@ bool special(unsigned char c, bool escapeHigh) {
 
 std::vector<std::pair<const char*, Scan>> scans() {
   std::vector<std::pair<const char*, Scan>> all = {{"words", Json::detail::findSpecialByWords}};
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   all.emplace_back("sse2", Json::detail::findSpecialBySse2);
 #endif
   return all;

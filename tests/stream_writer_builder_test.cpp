@@ -129,6 +129,30 @@ TEST(StreamWriterBuilderTest, CommentStyleIsTestedFirst) {
                    "commentStyle must be 'All' or 'None'");
 }
 
+TEST(StreamWriterBuilderTest, ValuesAreConvertedBeforeTheTextsAreChecked) {
+  struct Case {
+    const char* firstKey;
+    Json::Value firstValue;
+    const char* secondKey;
+    Json::Value secondValue;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"commentStyle", "x", "emitUTF8", "yes", "Value is not convertible to bool."},
+      {"precision", -1, "commentStyle", "x", "LargestInt out of UInt range"},
+      {"precisionType", Json::Value(Json::arrayValue), "precision", -1,
+       "Type is not convertible to string"},
+      {"useSpecialFloats", "yes", "precision", -1, "Value is not convertible to bool."},
+  };
+  for (const Case& c : cases) {
+    Json::StreamWriterBuilder builder;
+    builder[c.firstKey] = c.firstValue;
+    builder[c.secondKey] = c.secondValue;
+    SCOPED_TRACE(c.message);
+    EXPECT_THROW_MSG(delete builder.newStreamWriter(), Json::LogicError, c.message);
+  }
+}
+
 TEST(StreamWriterBuilderTest, ConversionErrorsOfSettings) {
   struct Case {
     const char* key;

@@ -120,15 +120,22 @@ Replacement::Replacement(const std::string& path) : path_(path), target_(resolve
   if (fd_ < 0) fail("create a temporary file beside", path, errno);
   temporary_ = name.data();
 
-  if (!exists) {
-    if (::fchmod(fd_, newFileMode()) != 0) fail("set permissions on", path, errno);
-    return;
+  // A constructor that throws runs no destructor: the temporary file goes here.
+  try {
+    if (!exists) {
+      if (::fchmod(fd_, newFileMode()) != 0) fail("set permissions on", path, errno);
+      return;
+    }
+    // Only a privileged user may give a file away; anyone else keeps owning the new content.
+    if (::fchown(fd_, original.st_uid, original.st_gid) != 0 && errno != EPERM) {
+      fail("set the owner of", path, errno);
+    }
+    if (::fchmod(fd_, original.st_mode & 07777) != 0) fail("set permissions on", path, errno);
+  } catch (...) {
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    throw;
   }
-  // Only a privileged user may give a file away; anyone else keeps owning the new content.
-  if (::fchown(fd_, original.st_uid, original.st_gid) != 0 && errno != EPERM) {
-    fail("set the owner of", path, errno);
-  }
-  if (::fchmod(fd_, original.st_mode & 07777) != 0) fail("set permissions on", path, errno);
 }
 
 Replacement::~Replacement() {

@@ -23,6 +23,9 @@ namespace {
 // Everything one run needs, made once from the options before any input is read.
 struct Tools {
   const Options& options;
+  // The reader's settings, except that the tool takes a byte-order mark off itself (and writes
+  // it back in place), so that a second mark stays in the text instead of being dropped.
+  Json::CharReaderBuilder reading;
   std::unique_ptr<Json::CharReader> reader;
   std::unique_ptr<Json::StreamWriter> writer;
 };
@@ -112,7 +115,7 @@ ExitStatus processDocument(const Tools& tools, const std::string& name, std::str
 // that every error is reported, but nothing more is written once one failed.
 ExitStatus processLines(const Tools& tools, const std::string& name, std::string_view text,
                         std::ostream* out) {
-  Json::DocumentReader documents(tools.options.reader, Json::DocumentReader::Format::jsonLines,
+  Json::DocumentReader documents(tools.reading, Json::DocumentReader::Format::jsonLines,
                                  text.data(), text.data() + text.size());
   Json::Value root;
   ExitStatus status = kSuccess;
@@ -187,9 +190,10 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
 }  // namespace
 
 ExitStatus processAll(const Options& options) {
-  Tools tools{options, nullptr, nullptr};
+  Tools tools{options, options.reader, nullptr, nullptr};
+  tools.reading["skipBom"] = false;
   try {
-    tools.reader.reset(options.reader.newCharReader());
+    tools.reader.reset(tools.reading.newCharReader());
     tools.writer.reset(options.writer.newStreamWriter());
   } catch (const Json::Exception& e) {
     reportError(std::string("invalid setting: ") + e.what());

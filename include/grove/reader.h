@@ -69,10 +69,9 @@ class GROVE_API CharReader {
   };
 };
 
-/// The factory of configurable readers. Its settings are the members of `settings_`, by key:
-/// "collectComments", "allowComments", "allowTrailingCommas", "strictRoot",
-/// "allowDroppedNullPlaceholders", "allowNumericKeys", "allowSingleQuotes", "stackLimit",
-/// "failIfExtra", "rejectDupKeys", "allowSpecialFloats", "skipBom" and "strictRfc8259".
+/// The factory of configurable readers. Its settings are the members of `settings_`, by key;
+/// the table "Reader settings" of the README lists every key with what `setDefaults`,
+/// `strictMode` and `rfc8259Mode` write and what it enables.
 ///
 /// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
 /// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
@@ -100,7 +99,7 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
   CharReader* newCharReader() const override;
 
-  /// Whether every key of the settings is one of the thirteen known ones. With `invalid` not
+  /// Whether every key of the settings is one of the known ones. With `invalid` not
   /// null, each unknown member is copied into `*invalid` under its name, and the result is
   /// whether `*invalid` is empty afterwards.
   bool validate(Value* invalid) const;
@@ -108,13 +107,15 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   /// The setting `key`, created as null when missing.
   Value& operator[](const String& key);
 
-  /// Writes the twelve defaults into `*settings`, leaving other members alone: comments
-  /// allowed and collected, trailing commas allowed, a byte-order mark skipped, a nesting
-  /// limit of 1000, everything else off. "strictRfc8259" is not written.
+  /// Writes the defaults (the default column of the README's table) into `*settings`, leaving
+  /// other members alone: comments allowed and collected, trailing commas allowed, a
+  /// byte-order mark skipped, a nesting limit of 1000, everything else off. Keys without a
+  /// default, such as "strictRfc8259", are not written. A null `*settings` becomes an object.
   static void setDefaults(Value* settings);
-  /// Writes the strict values of every key but "collectComments" and "strictRfc8259" into
-  /// `*settings`: strict root, extra text and duplicate keys rejected, a byte-order mark
-  /// skipped, a nesting limit of 1000, every relaxation off.
+  /// Writes the strict values (the strict column) into `*settings`, leaving other members and
+  /// the keys without a strict value ("collectComments", "strictRfc8259") alone: strict root,
+  /// extra text and duplicate keys rejected, a byte-order mark skipped, a nesting limit of
+  /// 1000, every relaxation off.
   static void strictMode(Value* settings);
   /// Writes what `strictMode` writes, except that any root value is allowed ("strictRoot"
   /// false), and sets "strictRfc8259": a reader that rejects every text RFC 8259 forbids, and
@@ -170,7 +171,10 @@ class GROVE_API DocumentReader {
   DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
                  const char* end);
   /// Reads what `in`'s buffer yields, `bufferSize` bytes at a time (at least 64); the caller
-  /// keeps `in` alive while reading. Stream buffer exceptions pass through. Throws as above.
+  /// keeps `in` alive while reading. Each refill waits for a whole buffer or the end of the
+  /// input, so a slow source (a pipe being written) yields its documents block by block, not
+  /// line by line. A stream buffer exception passes through and ends the sequence: `next` then
+  /// returns false. Throws as above.
   DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
                  std::size_t bufferSize = kDefaultBufferSize);
   ~DocumentReader();

@@ -75,15 +75,13 @@ class GROVE_API StreamWriter {
 /// `newStreamWriter`); the writer is deleted in every case.
 GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
 
-/// The configurable writer factory. Settings, by key, with their defaults:
-/// "indentation" "\t" (empty: one line, and the colon loses its spaces; yet a line comment ends
-/// its line, and a comment never follows other text on its line), "commentStyle" "All"
-/// ("All" or "None"), "enableYAMLCompatibility" false (colon ": "), "dropNullPlaceholders"
-/// false (null written as nothing), "useSpecialFloats" false ("NaN", "Infinity",
-/// "-Infinity"), "emitUTF8" false (bytes of 0x80 and above copied, not escaped), "precision" 17
-/// (digits of doubles, at most 17 used), "precisionType" "significant" (or "decimal", or
-/// "shortest": each double as the shortest text that reads back as the same double, as
-/// `valueToString` with `shortestDigits` writes it; "precision" is then ignored).
+/// The configurable writer factory. Its settings are the members of `settings`, by key; the
+/// table "Writer settings" of the README lists every key with its default and what it does.
+/// An empty "indentation" writes one line, and the colon loses its spaces (unless
+/// "enableYAMLCompatibility" asks for ": "); yet a line comment ends its line, and a comment
+/// never follows other text on its line. "precisionType" "shortest" writes each double as the
+/// shortest text that reads back as the same double, as `valueToString` with `shortestDigits`
+/// writes it; "precision" is then ignored.
 class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
  public:
   /// The settings by key; filled with the defaults by the constructor.
@@ -92,14 +90,14 @@ class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
   StreamWriterBuilder();
   ~StreamWriterBuilder() override;
 
-  /// A new writer configured from the current settings (keys outside the eight are ignored).
+  /// A new writer configured from the current settings (unknown keys are ignored).
   /// Throws `RuntimeError` "commentStyle must be 'All' or 'None'" or "precisionType must be
   /// 'significant' or 'decimal'" for other texts (the comment style is tested first; the
   /// message names only these two, though "shortest" is accepted too), and the conversions'
   /// `LogicError`s for settings of a kind they reject.
   StreamWriter* newStreamWriter() const override;
 
-  /// Whether every settings key is one of the eight known ones. With `invalid` null, returns
+  /// Whether every settings key is one of the known ones. With `invalid` null, returns
   /// false at the first unknown key; otherwise copies each unknown member into `*invalid` and
   /// returns whether `*invalid` is empty. Throws the subscript's `LogicError` when `*invalid`
   /// is neither null nor an object.
@@ -108,7 +106,7 @@ class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
   /// The setting `key`, created as null when absent.
   Value& operator[](const String& key);
 
-  /// Assigns the eight defaults to `target`, leaving its other members alone; a null value
+  /// Assigns the defaults to `target`, leaving its other members alone; a null value
   /// becomes an object.
   static void setDefaults(Value* target);
 };

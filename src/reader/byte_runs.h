@@ -3,25 +3,14 @@
 #ifndef GROVE_SRC_READER_BYTE_RUNS_H
 #define GROVE_SRC_READER_BYTE_RUNS_H
 
-#include <cstdint>
-#include <cstring>
+#include "detail/words.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
 
 namespace Json {
 namespace detail {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-// Eight bytes as one word, the first byte lowest.
-inline std::uint64_t loadWord(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
 
 // How many of the word's bytes, from the first, are digits (0 to 8). A byte minus '0' is a digit
 // when below 10; adding 0x76 sets the top bit of every larger byte (and of bytes past 0x7F, which
@@ -48,26 +37,18 @@ inline std::uint32_t eightDigitsValue(std::uint64_t word) {
   return static_cast<std::uint32_t>(word);
 }
 
-constexpr bool kWordRuns = true;
-#else
-constexpr bool kWordRuns = false;
-inline std::uint64_t loadWord(const char*) { return 0; }
-inline int leadingDigits(std::uint64_t) { return 0; }
-inline std::uint32_t eightDigitsValue(std::uint64_t) { return 0; }
-#endif
-
 inline bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 /// The end of the run of whitespace starting at `current`.
 inline const char* skipWhitespace(const char* current, const char* end) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   // Sixteen bytes at a time: the lanes equal to one of the four whitespace bytes.
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   while (end - current >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const __m128i bytes = loadLanes(current);
     const __m128i blank = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
         _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
@@ -82,11 +63,11 @@ inline const char* skipWhitespace(const char* current, const char* end) {
 
 /// The first byte at or after `current` that is `first` or `second`, or `end`.
 inline const char* findEither(const char* current, const char* end, char first, char second) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   const __m128i firsts = _mm_set1_epi8(first);
   const __m128i seconds = _mm_set1_epi8(second);
   while (end - current >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const __m128i bytes = loadLanes(current);
     const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds))));
     if (hits != 0) return current + __builtin_ctz(hits);
@@ -102,11 +83,11 @@ inline bool isPlainText(char c) { return static_cast<unsigned char>(c) - 0x20u <
 /// The end of the run of bytes 0x20 to 0x7F starting at `current`: ASCII text without control
 /// bytes.
 inline const char* skipPlainText(const char* current, const char* end) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   // As signed bytes, exactly those above 0x1F: the bytes of 0x80 and above are negative.
   const __m128i belowText = _mm_set1_epi8(0x1F);
   while (end - current >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current));
+    const __m128i bytes = loadLanes(current);
     const unsigned others =
         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, belowText))) & 0xFFFFu;
     if (others != 0) return current + __builtin_ctz(others);
@@ -119,8 +100,8 @@ inline const char* skipPlainText(const char* current, const char* end) {
 
 /// The end of the run of digits starting at `current`.
 inline const char* skipDigits(const char* current, const char* end) {
-  while (kWordRuns && end - current >= 8) {
-    const int count = leadingDigits(loadWord(current));
+  while (end - current >= 8) {
+    const int count = leadingDigits(loadLowFirst<std::uint64_t>(current));
     current += count;
     if (count < 8) return current;
   }

@@ -8,6 +8,7 @@
 #include "reader/byte_runs.h"
 #include "reader/input_window.h"
 #include "reader/parser.h"
+#include "reader/reader_settings.h"
 
 namespace Json {
 namespace detail {
@@ -16,17 +17,24 @@ namespace detail {
 struct SequenceState {
   template <typename... Source>
   SequenceState(const ReaderSettings& settings, DocumentReader::Format format, Source&&... source)
-      : engine(settings.features, kConfigurableDialect),
-        collectComments(settings.collectComments),
+      : engine(settings, kConfigurableDialect),
+        collectComments(settings.collectComments_),
         jsonLines(format == DocumentReader::Format::jsonLines),
-        window(std::forward<Source>(source)..., settings.features.skipBom_),
+        window(std::forward<Source>(source)..., settings.skipBom_),
         next(window.begin()) {}
 
   bool nextLine(Value& root);
   bool nextDocument(Value& root);
   void finish();
+  // A stream buffer's exception passes through and ends the sequence: the window may have
+  // moved or freed the bytes `next` points into.
   void readMore() {
-    window.readMore(next);
+    try {
+      window.readMore(next);
+    } catch (...) {
+      ended = true;
+      throw;
+    }
     next = window.begin();
   }
 
@@ -102,13 +110,13 @@ void SequenceState::finish() {
 
 DocumentReader::DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
                                const char* end)
-    : state_(std::make_unique<detail::SequenceState>(detail::readerSettings(builder), format, begin,
-                                                     end)) {}
+    : state_(std::make_unique<detail::SequenceState>(
+          detail::decodeReaderSettings(builder.settings_), format, begin, end)) {}
 
 DocumentReader::DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
                                std::size_t bufferSize)
-    : state_(std::make_unique<detail::SequenceState>(detail::readerSettings(builder), format, in,
-                                                     bufferSize)) {}
+    : state_(std::make_unique<detail::SequenceState>(
+          detail::decodeReaderSettings(builder.settings_), format, in, bufferSize)) {}
 
 DocumentReader::~DocumentReader() = default;
 DocumentReader::DocumentReader(DocumentReader&& other) noexcept = default;

@@ -6,8 +6,6 @@
 
 namespace Json {
 
-class CharReaderBuilder;
-
 namespace detail {
 
 /// The decoded settings of one reader.
@@ -45,16 +43,6 @@ struct Dialect {
   /// The largest non-negative integer stored as `intValue`; larger ones are `uintValue`.
   LargestUInt largestIntValue;
 };
-
-/// What a configurable reader is made of: its features and whether it collects comments.
-struct ReaderSettings {
-  OurFeatures features;
-  bool collectComments;
-};
-
-/// The settings of the readers `builder` makes, decoded as its `newCharReader` decodes them;
-/// throws what that throws.
-ReaderSettings readerSettings(const CharReaderBuilder& builder);
 
 inline constexpr Dialect kConfigurableDialect{true, SameLineRule::firstComment,
                                               9223372036854775807u};

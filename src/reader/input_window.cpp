@@ -35,6 +35,8 @@ TextOrigin InputWindow::originOf(const char* location) {
 
 bool InputWindow::readMore(const char* keep) {
   if (exhausted_) return false;
+  // A CR LF stays whole, so that the next window counts it as one line break, as the last did.
+  if (keep != begin_ && keep != end_ && keep[-1] == '\r' && *keep == '\n') --keep;
   origin_ = originOf(keep);
   const size_t kept = static_cast<size_t>(end_ - keep);
   char* data = &buffer_[0];

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "detail/words.h"
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
 #include "value/value_access.h"
@@ -106,8 +107,8 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   LargestUInt accumulator = 0;
   // Runs of eight digits in one step, while the magnitude stays far below the thresholds.
   constexpr LargestUInt kRoomForEightDigits = 10000000000u;
-  while (kWordRuns && end - current >= 8 && accumulator < kRoomForEightDigits) {
-    const std::uint64_t word = loadWord(current);
+  while (end - current >= 8 && accumulator < kRoomForEightDigits) {
+    const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
     // A shorter run ends at a byte of the token that is no digit: not an integer.
     if (leadingDigits(word) != 8) return decodeDouble(token, decoded, errors);
     accumulator = accumulator * 100000000u + eightDigitsValue(word);

@@ -58,7 +58,6 @@ class ReaderEngine {
   const char* cursor() const { return scanner_.cursor(); }
   /// Where the root's first token starts, after `parseAt` or `parseNext`.
   const char* rootStart() const { return rootStart_; }
-  const OurFeatures& features() const { return features_; }
 
  private:
   // A value being read: the root at the bottom, the innermost open value on top. `count` is

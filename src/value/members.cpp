@@ -1,10 +1,10 @@
 // Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
+#include "value/node_pool.h"
 #include "value/value_access.h"
 #include "value/value_internal.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -23,9 +23,9 @@ Word wordAs(const Union& word) {
   return result;
 }
 
-// A key's own copy: the bytes and a NUL, no length prefix.
+// A key's own copy, from the string blocks of the pool: the bytes and a NUL, no length prefix.
 char* duplicateStringValue(const char* text, unsigned length) {
-  char* copy = static_cast<char*>(std::malloc(std::size_t(length) + 1));
+  char* copy = static_cast<char*>(detail::allocateStringBlock(std::size_t(length) + 1));
   if (copy == nullptr)
     throwRuntimeError(
         "in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
@@ -101,7 +101,9 @@ Value::CZString::CZString(CZString&& other) noexcept
 }
 
 Value::CZString::~CZString() {
-  if (cstr_ != nullptr && storage_.policy_ == ownText) std::free(const_cast<char*>(cstr_));
+  if (cstr_ != nullptr && storage_.policy_ == ownText) {
+    detail::deallocateStringBlock(const_cast<char*>(cstr_), std::size_t(storage_.length_) + 1);
+  }
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other) {

@@ -1,5 +1,5 @@
-// The block pool behind member map nodes: aligned slabs shared under a lock per block size,
-// with a small cache of free blocks in each thread.
+// The block pool behind member map nodes and short strings: aligned slabs shared under a lock per
+// block size, with a small cache of free blocks in each thread.
 #include "value/node_pool.h"
 
 #include <grove/value.h>
@@ -159,6 +159,31 @@ FreeBlock* unlinkFront(FreeBlock*& chain) {
   return block;
 }
 
+// Moves up to `wanted` of the blocks given back to `slab` in front of `chain`; returns how many.
+unsigned reuseBlocks(Slab* slab, unsigned wanted, FreeBlock*& chain) {
+  unsigned moved = 0;
+  for (; moved < wanted && slab->free != nullptr; ++moved) link(unlinkFront(slab->free), chain);
+  return moved;
+}
+
+// Carves up to `wanted` blocks of `blockSize` that `slab` never handed out, in front of `chain`;
+// returns how many. Carved from the far end, so that the chain hands them out in address order.
+unsigned carveBlocks(Slab* slab, std::size_t blockSize, unsigned wanted, FreeBlock*& chain) {
+  const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
+  const std::size_t carved = wanted < room ? wanted : room;
+  for (std::size_t block = carved; block != 0; --block) {
+    link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
+  }
+  slab->untouched += carved * blockSize;
+  return static_cast<unsigned>(carved);
+}
+
+// Whether `slab` can give no further block of `blockSize`.
+bool isExhausted(Slab* slab, std::size_t blockSize) {
+  return slab->free == nullptr &&
+         static_cast<std::size_t>(slab->limit() - slab->untouched) < blockSize;
+}
+
 // Up to `wanted` blocks from the slabs of `sizeClass`, put in front of `chain`, the lock of
 // the size held: blocks given back first, then new ones carved in a run. Returns how many;
 // fewer than wanted only when no new slab can be had.
@@ -168,21 +193,13 @@ unsigned takeBlocks(SizeClass& sizes, std::size_t sizeClass, unsigned wanted, Fr
   while (taken < wanted) {
     Slab* slab = sizes.available.front();
     if (slab == nullptr && (slab = addSlab(sizes)) == nullptr) break;
-    const std::size_t before = slab->out;
-    for (; taken < wanted && slab->free != nullptr; ++taken, ++slab->out) {
-      link(unlinkFront(slab->free), chain);
-    }
-    const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
-    // Carved from the far end, so that the chain hands them out in address order.
-    const std::size_t carved = wanted - taken < room ? wanted - taken : room;
-    for (std::size_t block = carved; block != 0; --block) {
-      link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
-    }
-    taken += static_cast<unsigned>(carved);
-    slab->untouched += carved * blockSize;
-    slab->out += carved;
-    if (before == 0 && slab->out != 0) --sizes.emptySlabs;
-    if (slab->free == nullptr && carved == room) {
+    const bool wasEmpty = slab->out == 0;
+    unsigned fromSlab = reuseBlocks(slab, wanted - taken, chain);
+    fromSlab += carveBlocks(slab, blockSize, wanted - taken - fromSlab, chain);
+    slab->out += fromSlab;
+    taken += fromSlab;
+    if (wasEmpty && fromSlab != 0) --sizes.emptySlabs;
+    if (isExhausted(slab, blockSize)) {
       slab->isAvailable = false;
       sizes.available.remove(slab);
     }
@@ -197,8 +214,11 @@ Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
   link(block, slab->free);
   makeAvailable(sizes, slab);
   if (--slab->out != 0) return nullptr;
-  if (sizes.emptySlabs++ == 0) return nullptr;
-  --sizes.emptySlabs;
+  // The slab is empty now. The first empty slab of a size is kept; any other is freed.
+  if (sizes.emptySlabs == 0) {
+    ++sizes.emptySlabs;
+    return nullptr;
+  }
   --sizes.slabs;
   sizes.available.remove(slab);
   sizes.all.remove(slab);
@@ -266,44 +286,51 @@ void registerFlusher(ThreadCache& local) {
   local.flushOnExit = true;
 }
 
-// Fills the empty cache of `sizeClass` with a batch; throws std::bad_alloc when not even one
-// block can be had.
-void refill(ThreadCache& local, std::size_t sizeClass) {
+// Fills the empty cache of `sizeClass` with a batch; false when not even one block can be had.
+bool refill(ThreadCache& local, std::size_t sizeClass) {
   if (!local.flushOnExit) registerFlusher(local);
   SizeClass& sizes = sizeClasses[sizeClass];
   const std::lock_guard<std::mutex> guard(sizes.lock);
   const unsigned taken = takeBlocks(sizes, sizeClass, kBatch, local.blocks[sizeClass]);
-  if (taken == 0) throw std::bad_alloc();
   local.counts[sizeClass] = static_cast<unsigned char>(taken);
+  return taken != 0;
 }
 
-}  // namespace
-
-void* allocateMapNode(std::size_t size) {
-  if (size > kLargestBlock) return ::operator new(size);
-  const std::size_t sizeClass = classOf(size);
-  ThreadCache& local = cache;
+// A block of `sizeClass` when the thread's cache of it is empty: a refill, or straight from
+// the slabs once the thread is ending (its cache stays empty then). Null when no slab can be had.
+[[gnu::noinline]] FreeBlock* takeUncached(ThreadCache& local, std::size_t sizeClass) noexcept {
   FreeBlock* block = nullptr;
   if (local.retired) {
     SizeClass& sizes = sizeClasses[sizeClass];
     const std::lock_guard<std::mutex> guard(sizes.lock);
-    if (takeBlocks(sizes, sizeClass, 1, block) == 0) throw std::bad_alloc();
-  } else {
-    if (local.blocks[sizeClass] == nullptr) refill(local, sizeClass);
+    takeBlocks(sizes, sizeClass, 1, block);
+    return block;
+  }
+  if (!refill(local, sizeClass)) return nullptr;
+  --local.counts[sizeClass];
+  return unlinkFront(local.blocks[sizeClass]);
+}
+
+// A pooled block of `size` (at most kLargestBlock) bytes; null when no slab can be had.
+// Inlined into each entry point, so that a constant size folds into its size class.
+[[gnu::always_inline]] inline void* takeBlock(std::size_t size) noexcept {
+  const std::size_t sizeClass = classOf(size);
+  ThreadCache& local = cache;
+  FreeBlock* block = nullptr;
+  if (local.blocks[sizeClass] != nullptr) {
     block = unlinkFront(local.blocks[sizeClass]);
     --local.counts[sizeClass];
+  } else if ((block = takeUncached(local, sizeClass)) == nullptr) {
+    return nullptr;
   }
   GROVE_UNPOISON(block, size);
   return block;
 }
 
-void deallocateMapNode(void* node, std::size_t size) noexcept {
-  if (size > kLargestBlock) {
-    ::operator delete(node);
-    return;
-  }
+// Gives back a pooled block of `size` (at most kLargestBlock) bytes; inlined as above.
+[[gnu::always_inline]] inline void giveBlock(void* pooled, std::size_t size) noexcept {
   const std::size_t sizeClass = classOf(size);
-  FreeBlock* block = static_cast<FreeBlock*>(node);
+  FreeBlock* block = static_cast<FreeBlock*>(pooled);
   GROVE_POISON(block, blockSizeOf(sizeClass));
   ThreadCache& local = cache;
   if (local.retired) {
@@ -313,6 +340,35 @@ void deallocateMapNode(void* node, std::size_t size) noexcept {
   if (!local.flushOnExit) registerFlusher(local);
   link(block, local.blocks[sizeClass]);
   if (++local.counts[sizeClass] > kCacheLimit) flush(local, sizeClass, kBatch);
+}
+
+}  // namespace
+
+void* allocateMapNode(std::size_t size) {
+  if (size > kLargestBlock) return ::operator new(size);
+  void* block = takeBlock(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void deallocateMapNode(void* node, std::size_t size) noexcept {
+  if (size > kLargestBlock) {
+    ::operator delete(node);
+    return;
+  }
+  giveBlock(node, size);
+}
+
+void* allocateStringBlock(std::size_t size) noexcept {
+  return size > kLargestBlock ? std::malloc(size) : takeBlock(size);
+}
+
+void deallocateStringBlock(void* block, std::size_t size) noexcept {
+  if (size > kLargestBlock) {
+    std::free(block);
+    return;
+  }
+  giveBlock(block, size);
 }
 
 PoolUsage poolUsage() {

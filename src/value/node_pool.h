@@ -1,4 +1,5 @@
-// The pool of blocks behind member map nodes: what the library's tests may ask of it.
+// The pool of blocks behind member map nodes and string storage: the library's own entry
+// points for strings, and what its tests may ask of it.
 #ifndef GROVE_SRC_VALUE_NODE_POOL_H
 #define GROVE_SRC_VALUE_NODE_POOL_H
 
@@ -7,8 +8,9 @@
 namespace Json {
 namespace detail {
 
-/// Whether map nodes come from the pool (the GROVE_NODE_POOL build option). Without it each
-/// node is an operator new of its own, and the pool holds nothing.
+/// Whether map nodes and short texts come from the pool (the GROVE_NODE_POOL build option).
+/// Without it each node is an operator new and each text a malloc of its own, and the pool
+/// holds nothing.
 constexpr bool kNodePool = GROVE_NODE_POOL;
 
 /// What the pool holds, over all block sizes.
@@ -20,6 +22,14 @@ struct PoolUsage {
 };
 
 PoolUsage poolUsage();
+
+/// Storage of `size` bytes for a string or key text: from the pool when it is small enough,
+/// else from malloc (and every block from malloc without the pool). Null when there is no
+/// memory, so that callers report their own errors.
+void* allocateStringBlock(std::size_t size) noexcept;
+
+/// Gives back a block from `allocateStringBlock` of the same `size`; any thread may.
+void deallocateStringBlock(void* block, std::size_t size) noexcept;
 
 /// Gives this thread's cached blocks back to the slabs, as the end of the thread does.
 void flushThreadCache();

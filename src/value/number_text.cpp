@@ -2,6 +2,7 @@
 // significant digits, or through std::to_chars where those do not apply.
 #include "value/number_text.h"
 
+#include "detail/words.h"
 #include "value/significant_digits.h"
 
 #include <charconv>
@@ -51,12 +52,7 @@ std::uint64_t eightDigitsWord(std::uint32_t value) {
 
 // Writes the eight digits of `value` (below 10^8, leading zeros included) at `out`.
 void writeEightDigits(char* out, std::uint32_t value) {
-  const std::uint64_t ones = eightDigitsWord(value);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(out, &ones, sizeof ones);
-#else
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(ones >> (8 * i));
-#endif
+  storeLowFirst(out, eightDigitsWord(value));
 }
 
 // Writes the digits of `value` so that they end just before `end`; returns the first digit.
@@ -229,7 +225,6 @@ void appendLongFinite(String& out, double value, unsigned int precision,
   }
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 // Writes the digits of `value` (below 10^8) at `out` without leading zeros, "0" for zero, and
 // returns their end: the eight-digit word with its leading zeros shifted out, stored whole (so
 // eight bytes are written whatever the length).
@@ -238,7 +233,7 @@ char* writeLeadingDigits(char* out, std::uint32_t value) {
   const std::uint64_t values = ones - 0x3030303030303030u;
   const int zeros = values == 0 ? 7 : __builtin_ctzll(values) / 8;
   const std::uint64_t digits = ones >> (8 * zeros);
-  std::memcpy(out, &digits, sizeof digits);
+  storeLowFirst(out, digits);
   return out + (8 - zeros);
 }
 
@@ -274,16 +269,6 @@ char* writeDigits(char* out, LargestUInt value) {
   writeEightDigits(out + 8, static_cast<std::uint32_t>(rest % kEightDigits));
   return out + 16;
 }
-#else
-char* writeDigits(char* out, LargestUInt value) {
-  // The digits end at a fixed place, so that one copy of fixed size moves them to `out`.
-  char digits[2 * kIntegerBufferSize];
-  char* const end = digits + kIntegerBufferSize;
-  char* const first = writeDigitsBackwards(end, value);
-  std::memcpy(out, first, kIntegerBufferSize);
-  return out + (end - first);
-}
-#endif
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <grove/value.h>
 
+#include <cstddef>
 #include <set>
 
 namespace Json {
@@ -13,6 +14,14 @@ namespace detail {
 /// once when `invalid` is null; otherwise the member is copied into `*invalid` under its name.
 /// Returns true when `invalid` is null, else whether `*invalid` is empty at the end.
 bool validateSettingKeys(const Value& settings, const std::set<String>& known, Value* invalid);
+
+/// The `key`s of a settings table, as `validateSettingKeys` takes them.
+template <typename Setting, std::size_t count>
+std::set<String> settingKeys(const Setting (&table)[count]) {
+  std::set<String> keys;
+  for (const Setting& setting : table) keys.insert(setting.key);
+  return keys;
+}
 
 }  // namespace detail
 }  // namespace Json

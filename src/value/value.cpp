@@ -1,10 +1,10 @@
 // Value storage: construction, string ownership, copy, move, swap, release and the shared null.
 #include <grove/value.h>
 
+#include "value/node_pool.h"
 #include "value/value_access.h"
 #include "value/value_internal.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,13 +23,16 @@ const char kEmptyText[] = "";
 
 constexpr std::size_t kMaxPrefixedLength = 2147483642u;
 
-// One block: 32-bit length, the bytes, a NUL that is not counted.
+// The size of a string value's block: 32-bit length, the bytes, a NUL that is not counted.
+std::size_t prefixedBlockSize(std::size_t length) { return length + sizeof(unsigned) + 1; }
+
+// One block from the string blocks of the pool.
 char* duplicateAndPrefixStringValue(const char* text, std::size_t length) {
   if (length > kMaxPrefixedLength)
     throwLogicError(
         "in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
   const unsigned prefix = static_cast<unsigned>(length);
-  char* block = static_cast<char*>(std::malloc(length + sizeof(unsigned) + 1));
+  char* block = static_cast<char*>(detail::allocateStringBlock(prefixedBlockSize(length)));
   if (block == nullptr)
     throwRuntimeError(
         "in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
@@ -280,7 +283,11 @@ void Value::releasePayload() {
   setType(nullValue);
   setIsAllocated(false);
   if (kind == stringValue) {
-    if (allocated) std::free(value_.string_);
+    if (allocated) {
+      unsigned length = 0;
+      std::memcpy(&length, value_.string_, sizeof length);
+      detail::deallocateStringBlock(value_.string_, prefixedBlockSize(length));
+    }
     return;
   }
   if (!isContainer(kind)) return;

@@ -9,25 +9,26 @@
 namespace Json {
 namespace detail {
 
-BuiltStyledStreamWriter::BuiltStyledStreamWriter(String indentation,
-                                                 CommentStyle::Enum commentStyle, String colonText,
-                                                 String nullText, String endingText,
-                                                 bool useSpecialFloats, bool emitUTF8,
-                                                 unsigned int precision,
-                                                 PrecisionType precisionType) {
-  style_.breakLines = !indentation.empty();
-  style_.spacedArrays = !indentation.empty();
-  style_.indentation = std::move(indentation);
-  style_.colonText = std::move(colonText);
-  style_.endingText = std::move(endingText);
-  style_.scalars.nullText = std::move(nullText);
-  style_.scalars.useSpecialFloats = useSpecialFloats;
-  style_.scalars.emitUTF8 = emitUTF8;
-  style_.scalars.precision = precision;
-  style_.scalars.precisionType = precisionType;
+BuiltStyledStreamWriter::BuiltStyledStreamWriter(WriterSettings settings) {
+  // The one place that says what an indentation means. Empty, it asks for one line: no line
+  // breaks, arrays as "[1,2]" and a colon without spaces, unless YAML wants its space after it.
+  const bool oneLine = settings.indentation.empty();
+  style_.breakLines = !oneLine;
+  style_.spacedArrays = !oneLine;
+  if (settings.yamlCompatible) {
+    style_.colonText = ": ";
+  } else if (oneLine) {
+    style_.colonText = ":";
+  }
+  style_.indentation = std::move(settings.indentation);
+  if (settings.nullsDropped) style_.scalars.nullText.clear();
+  style_.scalars.useSpecialFloats = settings.useSpecialFloats;
+  style_.scalars.emitUTF8 = settings.emitUTF8;
+  style_.scalars.precision = settings.precision;
+  style_.scalars.precisionType = static_cast<PrecisionType>(settings.precisionType);
   style_.lineRule = LineRule::flag;
-  style_.arraysAlwaysMultiline = commentStyle == CommentStyle::All;
-  style_.commentsWritten = commentStyle != CommentStyle::None;
+  style_.arraysAlwaysMultiline = settings.commentStyle == CommentStyle::All;
+  style_.commentsWritten = settings.commentStyle != CommentStyle::None;
 }
 
 int BuiltStyledStreamWriter::write(const Value& root, std::ostream* stream) {

@@ -5,6 +5,7 @@
 #include <grove/writer.h>
 
 #include "writer/styled_layout.h"
+#include "writer/writer_settings.h"
 
 namespace Json {
 namespace detail {
@@ -13,9 +14,7 @@ namespace detail {
 /// settings it was made with.
 class BuiltStyledStreamWriter final : public StreamWriter {
  public:
-  BuiltStyledStreamWriter(String indentation, CommentStyle::Enum commentStyle, String colonText,
-                          String nullText, String endingText, bool useSpecialFloats, bool emitUTF8,
-                          unsigned int precision, PrecisionType precisionType);
+  explicit BuiltStyledStreamWriter(WriterSettings settings);
 
   /// Writes the document for `root` to `*stream` in blocks and returns 0.
   int write(const Value& root, std::ostream* stream) override;

@@ -2,15 +2,10 @@
 #ifndef GROVE_WRITER_SPECIAL_BYTES_H
 #define GROVE_WRITER_SPECIAL_BYTES_H
 
-#include "writer/text_sink.h"
+#include "detail/words.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Json {
 namespace detail {
@@ -36,7 +31,7 @@ constexpr ByteClasses kByteClasses = makeByteClasses();
 
 /// Whether `c` cannot be copied raw into a quoted string: the quote, the backslash, a control,
 /// or, when `escapeHigh`, a byte of 0x80 and above.
-GROVE_WRITER_INLINE bool isSpecialByte(unsigned char c, bool escapeHigh) {
+[[gnu::always_inline]] inline bool isSpecialByte(unsigned char c, bool escapeHigh) {
   return (special_bytes::kByteClasses.bits[c] & (escapeHigh ? 2 : 1)) != 0;
 }
 
@@ -54,25 +49,14 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
 }
 
 // Whether some byte of `word` is special; `highMask` is kHighBits to escape high bytes, else 0.
-GROVE_WRITER_INLINE bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
+[[gnu::always_inline]] inline bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
   return ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
           anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
 }
 
-GROVE_WRITER_INLINE std::uint64_t load8(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-GROVE_WRITER_INLINE std::uint32_t load4(const unsigned char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-GROVE_WRITER_INLINE const unsigned char* byteByByte(const unsigned char* p,
-                                                    const unsigned char* end, bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* byteByByte(const unsigned char* p,
+                                                              const unsigned char* end,
+                                                              bool escapeHigh) {
   for (; p != end; ++p) {
     if (isSpecialByte(*p, escapeHigh)) return p;
   }
@@ -83,33 +67,35 @@ GROVE_WRITER_INLINE const unsigned char* byteByByte(const unsigned char* p,
 
 /// The first special byte in [p, end), or `end`, tested eight bytes per step in a machine
 /// word; a text of 4 to 7 bytes as two words of four that overlap.
-GROVE_WRITER_INLINE const unsigned char* findSpecialByWords(const unsigned char* p,
-                                                            const unsigned char* end,
-                                                            bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* findSpecialByWords(const unsigned char* p,
+                                                                      const unsigned char* end,
+                                                                      bool escapeHigh) {
   using namespace special_bytes;
   const std::uint64_t highMask = escapeHigh ? kHighBits : 0;
   const std::ptrdiff_t length = end - p;
   if (length >= 8) {
     for (; end - p > 8; p += 8) {
-      if (anySpecial(load8(p), highMask)) return byteByByte(p, p + 8, escapeHigh);
+      if (anySpecial(loadLowFirst<std::uint64_t>(p), highMask)) {
+        return byteByByte(p, p + 8, escapeHigh);
+      }
     }
     // The last eight bytes, some perhaps tested already.
-    if (!anySpecial(load8(end - 8), highMask)) return end;
+    if (!anySpecial(loadLowFirst<std::uint64_t>(end - 8), highMask)) return end;
   } else if (length >= 4) {
     constexpr std::uint64_t kPlainHalf = std::uint64_t{kPlainWord} << 32;
-    if (!anySpecial(load4(p) | kPlainHalf, highMask) &&
-        !anySpecial(load4(end - 4) | kPlainHalf, highMask)) {
+    if (!anySpecial(loadLowFirst<std::uint32_t>(p) | kPlainHalf, highMask) &&
+        !anySpecial(loadLowFirst<std::uint32_t>(end - 4) | kPlainHalf, highMask)) {
       return end;
     }
   }
   return byteByByte(p, end, escapeHigh);
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
 namespace special_bytes {
 
 // Bit i is set when byte i of `bytes` is special.
-GROVE_WRITER_INLINE unsigned specialMask(__m128i bytes, bool escapeHigh) {
+[[gnu::always_inline]] inline unsigned specialMask(__m128i bytes, bool escapeHigh) {
   // Signed, a byte below 0x20 is a control or, being negative, a byte of 0x80 and above;
   // unsigned, only a control.
   const __m128i low = escapeHigh ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))
@@ -120,16 +106,16 @@ GROVE_WRITER_INLINE unsigned specialMask(__m128i bytes, bool escapeHigh) {
       _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
 }
 
-GROVE_WRITER_INLINE unsigned specialMask(const unsigned char* p, bool escapeHigh) {
-  return specialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), escapeHigh);
+[[gnu::always_inline]] inline unsigned specialMask(const unsigned char* p, bool escapeHigh) {
+  return specialMask(loadLanes(p), escapeHigh);
 }
 
 // The first special byte of a text from `p` to `end` tested as a head and a tail of `half`
 // bytes each, which overlap when the text is shorter than two halves; `mask` has the head's
 // bits below the tail's. A special byte in the overlap shows in the head first.
-GROVE_WRITER_INLINE const unsigned char* firstOfHalves(unsigned mask, unsigned half,
-                                                       const unsigned char* p,
-                                                       const unsigned char* end) {
+[[gnu::always_inline]] inline const unsigned char* firstOfHalves(unsigned mask, unsigned half,
+                                                                 const unsigned char* p,
+                                                                 const unsigned char* end) {
   if (mask == 0) return end;
   const unsigned head = mask & ((1u << half) - 1);
   return head != 0 ? p + __builtin_ctz(head) : end - half + (__builtin_ctz(mask) - half);
@@ -139,9 +125,9 @@ GROVE_WRITER_INLINE const unsigned char* firstOfHalves(unsigned mask, unsigned h
 
 /// The first special byte in [p, end), or `end`, tested 16 bytes per step, the last step
 /// overlapping the one before; a text of 4 to 15 bytes as a head and a tail that overlap.
-GROVE_WRITER_INLINE const unsigned char* findSpecialBySse2(const unsigned char* p,
-                                                           const unsigned char* end,
-                                                           bool escapeHigh) {
+[[gnu::always_inline]] inline const unsigned char* findSpecialBySse2(const unsigned char* p,
+                                                                     const unsigned char* end,
+                                                                     bool escapeHigh) {
   using namespace special_bytes;
   const std::ptrdiff_t length = end - p;
   if (length >= 16) {
@@ -154,13 +140,14 @@ GROVE_WRITER_INLINE const unsigned char* findSpecialBySse2(const unsigned char* 
   }
   if (length >= 8) {
     const __m128i bytes =
-        _mm_set_epi64x(static_cast<long long>(load8(end - 8)), static_cast<long long>(load8(p)));
+        _mm_set_epi64x(static_cast<long long>(loadLowFirst<std::uint64_t>(end - 8)),
+                       static_cast<long long>(loadLowFirst<std::uint64_t>(p)));
     return firstOfHalves(specialMask(bytes, escapeHigh), 8, p, end);
   }
   if (length >= 4) {
-    const __m128i bytes =
-        _mm_set_epi32(static_cast<int>(kPlainWord), static_cast<int>(kPlainWord),
-                      static_cast<int>(load4(end - 4)), static_cast<int>(load4(p)));
+    const __m128i bytes = _mm_set_epi32(static_cast<int>(kPlainWord), static_cast<int>(kPlainWord),
+                                        static_cast<int>(loadLowFirst<std::uint32_t>(end - 4)),
+                                        static_cast<int>(loadLowFirst<std::uint32_t>(p)));
     return firstOfHalves(specialMask(bytes, escapeHigh), 4, p, end);
   }
   return byteByByte(p, end, escapeHigh);
@@ -168,9 +155,10 @@ GROVE_WRITER_INLINE const unsigned char* findSpecialBySse2(const unsigned char* 
 #endif
 
 /// The first special byte in [p, end), or `end`, by the fastest scan the machine has.
-GROVE_WRITER_INLINE const unsigned char* findSpecial(const unsigned char* p,
-                                                     const unsigned char* end, bool escapeHigh) {
-#if defined(__SSE2__)
+[[gnu::always_inline]] inline const unsigned char* findSpecial(const unsigned char* p,
+                                                               const unsigned char* end,
+                                                               bool escapeHigh) {
+#if defined(__SSE2__) && !defined(GROVE_NO_SSE2)
   return findSpecialBySse2(p, end, escapeHigh);
 #else
   return findSpecialByWords(p, end, escapeHigh);

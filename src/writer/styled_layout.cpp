@@ -168,7 +168,7 @@ class StyledLayout {
 
  private:
   // The comment before a member, its key and the colon; the walk writes the value.
-  GROVE_WRITER_INLINE const Value* enterMember(ChildCursor& object) {
+  [[gnu::always_inline]] const Value* enterMember(ChildCursor& object) {
     const char* keyEnd = nullptr;
     const char* key = object.nextKey(&keyEnd);
     const Value& member = object.next();
@@ -180,7 +180,7 @@ class StyledLayout {
 
   // The comment before an element and its line break. An element of a measured array is
   // written here from its text; any other is left to the walk.
-  GROVE_WRITER_INLINE const Value* enterElement(ChildCursor& array) {
+  [[gnu::always_inline]] const Value* enterElement(ChildCursor& array) {
     const Value& element = array.next();
     writeCommentBefore(element);
     if (writingElementTexts_) {
@@ -247,14 +247,14 @@ class StyledLayout {
   }
 
   // A fixed text of two bytes standing for a whole value ("{}", "[]").
-  GROVE_WRITER_INLINE void pushText(const char* text) {
+  [[gnu::always_inline]] void pushText(const char* text) {
     guardLine(text[0]);
     char* at = sink_.room(2);
     std::memcpy(at, text, 2);
     sink_.commit(at + 2);
   }
 
-  GROVE_WRITER_INLINE void writeKey(const char* key, const char* keyEnd) {
+  [[gnu::always_inline]] void writeKey(const char* key, const char* keyEnd) {
     if (!lineIndented()) breakLine();
     guardLine('"');
     writeQuotedKey(sink_, key, static_cast<std::size_t>(keyEnd - key), style_.keysEndAtNul,
@@ -273,14 +273,14 @@ class StyledLayout {
   }
 
   // The comment checks run for every value, so they stay small; the writing is out of line.
-  GROVE_WRITER_INLINE void writeCommentBefore(const Value& value) {
+  [[gnu::always_inline]] void writeCommentBefore(const Value& value) {
     if (style_.commentsWritten && ValueAccess::mayHaveComments(value) &&
         value.hasComment(commentBefore)) {
       writeCommentBeforeText(value.getComment(commentBefore));
     }
   }
 
-  GROVE_WRITER_INLINE void writeCommentsAfter(const Value& value) {
+  [[gnu::always_inline]] void writeCommentsAfter(const Value& value) {
     if (!style_.commentsWritten || !ValueAccess::mayHaveComments(value)) return;
     if (value.hasComment(commentAfterOnSameLine)) {
       writeCommentAfterOnSameLineText(value.getComment(commentAfterOnSameLine));
@@ -341,12 +341,12 @@ class StyledLayout {
     lineCommentOpen_ = endsInLineComment(comment);
   }
 
-  GROVE_WRITER_INLINE bool lineIndented() const {
+  [[gnu::always_inline]] bool lineIndented() const {
     if (style_.lineRule == LineRule::flag) return lineIndented_;
     return sink_.lastByte() == ' ' && sink_.position() != commentEnd_;
   }
 
-  GROVE_WRITER_INLINE void breakLine() {
+  [[gnu::always_inline]] void breakLine() {
     if (style_.lineRule == LineRule::flag) {
       if (style_.breakLines) putLineStart(true);
     } else {
@@ -354,7 +354,7 @@ class StyledLayout {
     }
   }
 
-  GROVE_WRITER_INLINE void writeWithIndent(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void writeWithIndent(const char* text, std::size_t length) {
     if (!lineIndented()) breakLine();
     put(text, length);
     lineIndented_ = false;
@@ -364,7 +364,7 @@ class StyledLayout {
   void unindent() { lineStart_.unindent(style_.indentation.size()); }
 
   // The line feed and the indentation, or the indentation alone.
-  GROVE_WRITER_INLINE void putLineStart(bool withLineFeed) {
+  [[gnu::always_inline]] void putLineStart(bool withLineFeed) {
     const std::size_t length = lineStart_.length(withLineFeed);
     if (length == 0) return;
     const char* text = lineStart_.text(withLineFeed);
@@ -374,22 +374,22 @@ class StyledLayout {
 
   // Every byte of the layout passes here (or through `guardLine` before formatting straight
   // into the sink), so that nothing lands on the line of an open line comment.
-  GROVE_WRITER_INLINE void guardLine(char first) {
+  [[gnu::always_inline]] void guardLine(char first) {
     if (!lineCommentOpen_) return;
     lineCommentOpen_ = false;
     if (first != '\n') sink_.put('\n');
   }
-  GROVE_WRITER_INLINE void put(char c) {
+  [[gnu::always_inline]] void put(char c) {
     guardLine(c);
     sink_.put(c);
   }
-  GROVE_WRITER_INLINE void put(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void put(const char* text, std::size_t length) {
     if (length == 0) return;
     guardLine(text[0]);
     sink_.put(text, length);
   }
   void put(const String& text) { put(text.data(), text.size()); }
-  GROVE_WRITER_INLINE void putPadded(const PaddedText& text) {
+  [[gnu::always_inline]] void putPadded(const PaddedText& text) {
     if (text.size() == 0) return;
     guardLine(text.data()[0]);
     sink_.putPadded(text.data(), text.size());

@@ -9,20 +9,15 @@
 #include <cstring>
 #include <iosfwd>
 
-// For the small steps the writers take for every byte or value, where the compiler's size
-// estimate would otherwise leave a call.
-#if defined(__GNUC__)
-#define GROVE_WRITER_INLINE inline __attribute__((always_inline))
-#else
-#define GROVE_WRITER_INLINE inline
-#endif
+// The small steps the writers take for every byte or value are marked always_inline, where the
+// compiler's size estimate would otherwise leave a call.
 
 namespace Json {
 namespace detail {
 
 /// memcpy for the short pieces a writer emits: moves of fixed size that overlap in the middle,
 /// so that a key, a number or an indentation costs no call.
-GROVE_WRITER_INLINE void copyBytes(char* to, const char* from, std::size_t length) {
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, std::size_t length) {
   if (length >= 16) {
     if (length > 64) {
       std::memcpy(to, from, length);
@@ -70,7 +65,7 @@ class TextSink {
     *room(1) = c;
     ++cursor_;
   }
-  GROVE_WRITER_INLINE void put(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void put(const char* text, std::size_t length) {
     if (length == 0) return;
     copyBytes(room(length), text, length);
     cursor_ += length;
@@ -81,7 +76,7 @@ class TextSink {
   static constexpr std::size_t kPaddedCopy = 32;
   /// As `put`, for a text that stays readable for kPaddedCopy bytes: when it is no longer,
   /// it costs one fixed-size copy instead of a call.
-  GROVE_WRITER_INLINE void putPadded(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void putPadded(const char* text, std::size_t length) {
     if (length > kPaddedCopy) {
       put(text, length);
       return;

@@ -116,6 +116,11 @@ case_byte_order_mark() {
   printf '{"a":1}' >plain.json
   run --in-place --compact plain.json
   expect_file plain.json $'{"a":1}\n'
+  # Only one mark is taken off: a second is text, and not valid JSON.
+  printf '\xef\xbb\xbf\xef\xbb\xbf[1]' >twice.json
+  run --in-place --compact twice.json
+  expect_status 1
+  expect_file twice.json $'\xef\xbb\xbf\xef\xbb\xbf[1]'
 }
 
 case_output_file() {
