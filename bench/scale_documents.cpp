@@ -38,11 +38,23 @@ void appendNumber(std::string& text, Random& random) {
   text.append(digits, end);
 }
 
-// Keys are 12 hex digits of i times an odd constant modulo 2^48: distinct for every i, in no
-// order, so the object's map is filled at random places as with real keys.
+// A bijection of the numbers below 2^48 that scatters neighbours: each step (a shift folded in,
+// a multiplication by an odd number) can be undone modulo 2^48.
+std::uint64_t scatter48(std::uint64_t value) {
+  constexpr std::uint64_t kMask = (1ull << 48) - 1;
+  value ^= value >> 24;
+  value = (value * 0x9E3779B97F4Bull) & kMask;
+  value ^= value >> 24;
+  value = (value * 0xC2B2AE3D27D5ull) & kMask;
+  return value ^ (value >> 24);
+}
+
+// Keys are 12 hex digits of the index scattered: distinct, in a random-looking order, so the
+// object's map is filled at random places as with real keys (a plain multiple of the index
+// modulo 2^48 would come in a regular order whose locality changes with the count).
 void appendMember(std::string& text, Random& random, std::uint64_t index) {
   static const char kHex[] = "0123456789abcdef";
-  std::uint64_t key = (index * 0x9E3779B97F4A7C15ull) & ((1ull << 48) - 1);
+  std::uint64_t key = scatter48(index);
   text += '"';
   for (int shift = 44; shift >= 0; shift -= 4) text += kHex[(key >> shift) & 15];
   text += "\":";
