@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace bench {
 namespace {
@@ -97,8 +98,10 @@ void drawBar(Canvas& canvas, const Bar& bar, const std::string& series, const ch
     return;
   }
   canvas.rect(kPlotLeft, top, canvas.x(*bar.value) - kPlotLeft, kBarHeight, colour);
-  std::string label = number(*bar.value, 2);
   bool missed = bar.limit && *bar.value > *bar.limit;
+  // A value just past its limit gets a third digit, so that it does not read as the limit.
+  bool hidden = missed && std::stod(number(*bar.value, 2)) <= *bar.limit;
+  std::string label = number(*bar.value, hidden ? 3 : 2);
   if (bar.limit) {
     double at = canvas.x(*bar.limit);
     canvas.line(at, top - 2, at, top + kBarHeight + 2, "stroke=\"#000\" stroke-width=\"3\"");
