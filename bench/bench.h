@@ -57,6 +57,8 @@ inline const std::string parseStrict = "parse, strictMode";
 inline const std::string parseLegacy = "parse, legacy Reader";
 inline const std::string writeDefaults = "write, writeString default settings";
 inline const std::string writeCompact = "write, writeString empty indentation";
+inline const std::string writeCompactUtf8 = "write, writeString empty indentation, emitUTF8";
+inline const std::string writeCompactShortest = "write, writeString empty indentation, shortest";
 inline const std::string writeFast = "write, FastWriter";
 
 inline const std::string parse = "parse";

@@ -1,5 +1,6 @@
 // grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; the three
-// writers; and grove in the scaling run.
+// writers, the compact one also with raw UTF-8 and with the shortest numbers; and grove in the
+// scaling run.
 #include <grove/grove.h>
 
 #include "bench.h"
@@ -37,9 +38,12 @@ Case legacyCase(const Document& doc) {
           }};
 }
 
-std::shared_ptr<const Json::StreamWriterBuilder> compactBuilder() {
+// One line, no whitespace; `key` set to `value` as well when given.
+std::shared_ptr<const Json::StreamWriterBuilder> compactBuilder(const char* key = nullptr,
+                                                                const Json::Value& value = {}) {
   auto compact = std::make_shared<Json::StreamWriterBuilder>();
   (*compact)["indentation"] = "";
+  if (key != nullptr) (*compact)[key] = value;
   return compact;
 }
 
@@ -64,6 +68,10 @@ void addGroveCases(const Document& doc, Suite& suite) {
   auto tabbed = std::make_shared<Json::StreamWriterBuilder>();
   suite.cases.push_back(writeCase(names::writeDefaults, tree, tabbed));
   suite.cases.push_back(writeCase(names::writeCompact, tree, compactBuilder()));
+  // Raw UTF-8 gives the peers' bytes; the shortest numbers are the tool's default.
+  suite.cases.push_back(writeCase(names::writeCompactUtf8, tree, compactBuilder("emitUTF8", true)));
+  suite.cases.push_back(
+      writeCase(names::writeCompactShortest, tree, compactBuilder("precisionType", "shortest")));
   suite.cases.push_back({names::grove, names::writeFast, Kind::write, [tree](Keep&) {
                            Json::FastWriter writer;
                            return writer.write(*tree).size();

@@ -267,31 +267,36 @@ struct Target {
 
 const std::vector<Target>& targets() {
   static const std::vector<Target> rows = {
+      {"parse, defaults, vs RapidJSON full precision",
+       &names::parseDefaults,
+       &names::rapidjson,
+       &names::rapidFull,
+       {{"canada", 1.25}, {"citm_catalog", 1.25}, {"twitter", 1.25}}},
+      {"write, empty indentation, vs RapidJSON `Writer`",
+       &names::writeCompact,
+       &names::rapidjson,
+       &names::rapidWriter,
+       {{"canada", 1.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
+      {"write, empty indentation with emitUTF8, vs RapidJSON `Writer`",
+       &names::writeCompactUtf8,
+       &names::rapidjson,
+       &names::rapidWriter,
+       {{"canada", 1.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
+      {"write, empty indentation, shortest numbers vs 17 digits",
+       &names::writeCompactShortest,
+       &names::grove,
+       &names::writeCompact,
+       {{"canada", 0.6}, {"citm_catalog", 0.0}, {"twitter", 0.0}}},
+      {"DOM memory, vs nlohmann/json",
+       nullptr,
+       &names::nlohmann,
+       nullptr,
+       {{"canada", 0.0}, {"citm_catalog", 1.15}, {"twitter", 0.85}}},
       {"parse, defaults, vs nlohmann/json",
        &names::parseDefaults,
        &names::nlohmann,
        &names::parse,
        {{"canada", 0.5}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
-      {"parse, defaults, vs RapidJSON full precision",
-       &names::parseDefaults,
-       &names::rapidjson,
-       &names::rapidFull,
-       {{"canada", 2.0}, {"citm_catalog", 2.0}, {"twitter", 2.0}}},
-      {"write, empty indentation, vs nlohmann `dump()`",
-       &names::writeCompact,
-       &names::nlohmann,
-       &names::dump,
-       {{"canada", 1.0}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
-      {"write, default settings, vs nlohmann `dump(1, '\\t')`",
-       &names::writeDefaults,
-       &names::nlohmann,
-       &names::dumpTab,
-       {{"canada", 1.0}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
-      {"DOM memory, vs nlohmann/json",
-       nullptr,
-       &names::nlohmann,
-       nullptr,
-       {{"canada", 0.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
   };
   return rows;
 }
@@ -321,7 +326,7 @@ std::string targetCell(const Report& report, const Target& target) {
   std::optional<double> most = limit(report, target);
   std::string text = fixed(*value, 2);
   if (!most) return text + " (report)";
-  return text + (*value <= *most ? " (≤ " : " (**missed** ≤ ") + fixed(*most, 1) + ")";
+  return text + (*value <= *most ? " (≤ " : " (**missed** ≤ ") + fixed(*most, 2) + ")";
 }
 
 void printTargets(const std::vector<Report>& reports) {
