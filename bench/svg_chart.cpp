@@ -105,7 +105,7 @@ void drawBar(Canvas& canvas, const Bar& bar, const std::string& series, const ch
   if (bar.limit) {
     double at = canvas.x(*bar.limit);
     canvas.line(at, top - 2, at, top + kBarHeight + 2, "stroke=\"#000\" stroke-width=\"3\"");
-    label += (missed ? " (missed: target ≤ " : " (target ≤ ") + number(*bar.limit, 1) + ")";
+    label += (missed ? " (missed: target ≤ " : " (target ≤ ") + number(*bar.limit, 2) + ")";
   } else {
     label += " (no target)";
   }
