@@ -189,8 +189,8 @@ TEST(ParseFromStream, EmptyAndUnreadableStreamsAreEmptyDocuments) {
 
 TEST(ParseFromStream, ReadsAFileWhole) {
   std::string text;
-  const std::string path = grove_test::sharedPath("data/twitter.json");
-  if (!grove_test::readFile(path, &text)) GTEST_SKIP() << "no " << path;
+  const std::string path = grove_test::testDataPath("corpora/twitter.json");
+  ASSERT_TRUE(grove_test::readFile(path, &text)) << path;
   std::ifstream in(path, std::ios::binary);
   Json::CharReaderBuilder builder;
   Json::Value fromStream;

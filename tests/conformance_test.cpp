@@ -85,8 +85,8 @@ std::vector<std::filesystem::path> suiteFiles(const std::string& directory) {
 }
 
 TEST(Conformance, TestParsingFiles) {
-  const std::string directory = grove_test::sharedPath("conformance/JSONTestSuite/test_parsing");
-  if (!std::filesystem::is_directory(directory)) GTEST_SKIP() << "no " << directory;
+  const std::string directory = grove_test::testDataPath("JSONTestSuite/test_parsing");
+  ASSERT_TRUE(std::filesystem::is_directory(directory)) << directory;
   const std::unique_ptr<Json::CharReader> reader = strictReader(true);
   std::set<std::string> seen;
   int valid = 0;
@@ -125,8 +125,8 @@ TEST(Conformance, TestParsingFiles) {
 }
 
 TEST(Conformance, RepeatedNamesAreValidWithoutRejectDupKeys) {
-  const std::string directory = grove_test::sharedPath("conformance/JSONTestSuite/test_parsing");
-  if (!std::filesystem::is_directory(directory)) GTEST_SKIP() << "no " << directory;
+  const std::string directory = grove_test::testDataPath("JSONTestSuite/test_parsing");
+  ASSERT_TRUE(std::filesystem::is_directory(directory)) << directory;
   const std::unique_ptr<Json::CharReader> reader = strictReader(false);
   for (const std::string& name : kDuplicateKeys) {
     EXPECT_EQ(parseFile(*reader, directory + "/" + name).outcome, Outcome::accepted) << name;
@@ -134,8 +134,8 @@ TEST(Conformance, RepeatedNamesAreValidWithoutRejectDupKeys) {
 }
 
 TEST(Conformance, Rfc8259ModeDecidesEveryFileAsTheSuiteDoes) {
-  const std::string directory = grove_test::sharedPath("conformance/JSONTestSuite/test_parsing");
-  if (!std::filesystem::is_directory(directory)) GTEST_SKIP() << "no " << directory;
+  const std::string directory = grove_test::testDataPath("JSONTestSuite/test_parsing");
+  ASSERT_TRUE(std::filesystem::is_directory(directory)) << directory;
   const std::unique_ptr<Json::CharReader> reader = rfc8259Reader();
   int valid = 0;
   int invalid = 0;

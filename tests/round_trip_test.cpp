@@ -43,12 +43,11 @@ const TextWriter kWriters[] = {
 };
 
 TEST(RoundTripTest, Corpora) {
-  const char* const corpora[] = {"data/canada.json", "data/citm_catalog.json", "data/twitter.json"};
-  int found = 0;
+  const char* const corpora[] = {"corpora/canada.json", "corpora/citm_catalog.json",
+                                 "corpora/twitter.json"};
   for (const char* corpus : corpora) {
     std::string text;
-    if (!grove_test::readFile(grove_test::sharedPath(corpus), &text)) continue;
-    ++found;
+    ASSERT_TRUE(grove_test::readFile(grove_test::testDataPath(corpus), &text)) << corpus;
     Json::Value original;
     std::string errors;
     ASSERT_TRUE(parse(text, &original, &errors)) << corpus << "\n" << errors;
@@ -62,7 +61,6 @@ TEST(RoundTripTest, Corpora) {
     ASSERT_TRUE(parse(Json::FastWriter().write(original), &again, &errors)) << errors;
     EXPECT_TRUE(again == original) << corpus << ", FastWriter";
   }
-  if (found == 0) GTEST_SKIP() << "no corpus under " << grove_test::sharedPath("data");
 }
 
 // Every comment text in walk order (before, on the same line, after; then the members), with

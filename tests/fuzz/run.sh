@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz preset) and runs each for a bounded time on a fresh corpus seeded
-# from the test samples, the regression inputs and, when present, ../shared/conformance.
+# from the test samples, the regression inputs and the conformance suites in tests/data.
 # Usage: tests/fuzz/run.sh [seconds per target, default 60] [build dir, default build/fuzz]
 # Exits non-zero when any target reports a finding; its input is kept and its path printed.
 set -euo pipefail
@@ -14,11 +14,9 @@ cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/grove-fuzz.XXXXXX")
 json_seeds=(tests/cli/samples/*.json examples/*.json)
-conformance=../shared/conformance
-if [ -d "$conformance" ]; then
-  while IFS= read -r -d '' file; do json_seeds+=("$file"); done \
-    < <(find "$conformance" -type f -name '*.json' -print0)
-fi
+while IFS= read -r -d '' file; do json_seeds+=("$file"); done \
+  < <(find tests/data/JSONTestSuite tests/data/json-patch-tests tests/data/merge-patch -type f \
+    -name '*.json' -print0)
 
 # seed DIR PREFIX...: every JSON seed once per prefix (the settings bytes of a target).
 seed() {

@@ -44,9 +44,9 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 
 namespace grove_test {
 
-// Path of a file under the shared data folder beside the source tree.
-inline std::string sharedPath(const std::string& relative) {
-  return std::string(GROVE_SHARED_DIR) + "/" + relative;
+// Path of a file under the test data folder (tests/data in the checkout).
+inline std::string testDataPath(const std::string& relative) {
+  return std::string(GROVE_TEST_DATA_DIR) + "/" + relative;
 }
 
 // Reads a whole file; false when it cannot be opened.
