@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,42 @@ TEST(RoundTripTest, Corpora) {
     Json::Value again;
     ASSERT_TRUE(parse(Json::FastWriter().write(original), &again, &errors)) << errors;
     EXPECT_TRUE(again == original) << corpus << ", FastWriter";
+  }
+}
+
+// A string made from a null StaticString has no text; every writer writes it as the empty
+// string, which reads back as "" (what asString gives for it), in a member, an element and a
+// member of a one-line array.
+TEST(RoundTripTest, AStringWithoutTextIsWrittenEmpty) {
+  const Json::Value noText{Json::StaticString(nullptr)};
+  Json::Value root;
+  root["a"] = noText;
+  root["b"] = 1;
+  root["c"].append(noText);
+  root["c"].append(2);
+  root[""] = noText;
+  Json::Value expected;
+  expected["a"] = "";
+  expected["b"] = 1;
+  expected["c"].append("");
+  expected["c"].append(2);
+  expected[""] = "";
+  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
+  writers.push_back(
+      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  writers.push_back({"operator<<", [](const Json::Value& v) {
+                       std::ostringstream out;
+                       out << v;
+                       return out.str();
+                     }});
+  for (const TextWriter& writer : writers) {
+    for (const Json::Value& value : {root, noText}) {
+      const std::string text = writer.write(value);
+      Json::Value again;
+      std::string errors;
+      ASSERT_TRUE(parse(text, &again, &errors)) << writer.name << "\n" << errors << text;
+      EXPECT_TRUE(again == (value.isObject() ? expected : Json::Value(""))) << writer.name << text;
+    }
   }
 }
 

@@ -150,7 +150,6 @@ const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const un
 }  // namespace
 
 void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8) {
-  if (text == nullptr) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* const end = p + length;
   // With emitUTF8 the high bytes are copied raw, so they need no slow path either.
