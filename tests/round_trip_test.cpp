@@ -6,7 +6,9 @@
 #include "test_support.h"
 #include "writer_support.h"
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +98,38 @@ TEST(RoundTripTest, AStringWithoutTextIsWrittenEmpty) {
       std::string errors;
       ASSERT_TRUE(parse(text, &again, &errors)) << writer.name << "\n" << errors << text;
       EXPECT_TRUE(again == (value.isObject() ? expected : Json::Value(""))) << writer.name << text;
+    }
+  }
+}
+
+// A lone low surrogate escape reads as the three bytes of its code unit, which are no UTF-8;
+// every writer writes them back as that escape, so that the text reads back to the same bytes
+// even where RFC 8259 is enforced, and the escapes around them stay as they were.
+TEST(RoundTripTest, LoneLowSurrogatesReadBackFromEveryWriter) {
+  const char* const texts[] = {
+      "[\"\\udc00\"]",
+      "[\"\\udfff\"]",
+      "[\"a\\udc00b\\udfffc\"]",
+      "[\"\\ude00\\ud83d\\ude00\\ude00\"]",
+      "{\"\\udc00\": \"\\udc01\", \"\\udc00x\": 1}",
+  };
+  Json::CharReaderBuilder strict;
+  Json::CharReaderBuilder::rfc8259Mode(&strict.settings_);
+  const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
+  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
+  writers.push_back(
+      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  for (const char* text : texts) {
+    Json::Value original;
+    std::string errors;
+    ASSERT_TRUE(reader->parse(text, text + std::strlen(text), &original, &errors)) << errors;
+    for (const TextWriter& writer : writers) {
+      const std::string written = writer.write(original);
+      Json::Value again;
+      EXPECT_TRUE(reader->parse(written.data(), written.data() + written.size(), &again, &errors))
+          << writer.name << ": " << text << " written as " << written << "\n"
+          << errors;
+      EXPECT_TRUE(again == original) << writer.name << ": " << text << " written as " << written;
     }
   }
 }
