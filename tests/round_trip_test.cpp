@@ -180,6 +180,42 @@ TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
   }
 }
 
+// CR, LF and CR LF are each a line break to the reader: in the line count, in the text it
+// stores (as LF), and in placing a block comment that starts on the line of a value, which
+// goes to the next value when it spans lines. So the first reading already gives such a
+// comment the place that the written text (with LF) gives it again: every rewrite keeps it
+// there, in the configurable reader as in the legacy one.
+TEST(RoundTripTest, ABlockCommentOverLinesKeepsItsPlaceWhateverItsLineBreaks) {
+  const char* const breaks[] = {"\r", "\n", "\r\n", "\r\r", "\n\r"};
+  for (const char* lineBreak : breaks) {
+    const std::string text = std::string("{\"a\": 1 /* first") + lineBreak +
+                             " second */, \"b\": 2, \"c\": [3 /* x" + lineBreak + "*/ ]}";
+    SCOPED_TRACE(grove_test::quoteBytes(text));
+    Json::Value first;
+    std::string errors;
+    ASSERT_TRUE(parse(text, &first, &errors)) << errors;
+    Json::Value legacy;
+    ASSERT_TRUE(Json::Reader().parse(text, legacy, true));
+    std::string comments;
+    std::string legacyComments;
+    collectComments(first, &comments);
+    collectComments(legacy, &legacyComments);
+    EXPECT_EQ(comments, legacyComments);
+    EXPECT_FALSE(first["a"].hasComment(Json::commentAfterOnSameLine));
+    EXPECT_TRUE(first["b"].hasComment(Json::commentBefore));
+    EXPECT_FALSE(first["c"][0].hasComment(Json::commentAfterOnSameLine));
+    for (const TextWriter& writer : kWriters) {
+      const std::string written = writer.write(first);
+      Json::Value again;
+      ASSERT_TRUE(parse(written, &again, &errors)) << writer.name << errors << written;
+      std::string againComments;
+      collectComments(again, &againComments);
+      EXPECT_EQ(againComments, comments) << writer.name << "\n" << written;
+      EXPECT_EQ(writer.write(again), written) << writer.name;
+    }
+  }
+}
+
 // Comments before the closing bracket of an array are placed as before a closing brace: one on
 // the line of the last value is that value's same-line comment; one on a line of its own goes
 // to the next value read, or after the root. The default writer puts each where it reads back
