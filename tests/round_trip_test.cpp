@@ -45,6 +45,14 @@ const TextWriter kWriters[] = {
      [](const Json::Value& root) { return styledStreamText(root, ""); }},
 };
 
+// The writers above and FastWriter, which writes no comments: for tests of the data alone.
+std::vector<TextWriter> writersOfData() {
+  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
+  writers.push_back(
+      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  return writers;
+}
+
 TEST(RoundTripTest, Corpora) {
   const char* const corpora[] = {"corpora/canada.json", "corpora/citm_catalog.json",
                                  "corpora/twitter.json"};
@@ -83,9 +91,7 @@ TEST(RoundTripTest, AStringWithoutTextIsWrittenEmpty) {
   expected["c"].append("");
   expected["c"].append(2);
   expected[""] = "";
-  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
-  writers.push_back(
-      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  std::vector<TextWriter> writers = writersOfData();
   writers.push_back({"operator<<", [](const Json::Value& v) {
                        std::ostringstream out;
                        out << v;
@@ -116,9 +122,7 @@ TEST(RoundTripTest, LoneLowSurrogatesReadBackFromEveryWriter) {
   Json::CharReaderBuilder strict;
   Json::CharReaderBuilder::rfc8259Mode(&strict.settings_);
   const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
-  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
-  writers.push_back(
-      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  const std::vector<TextWriter> writers = writersOfData();
   for (const char* text : texts) {
     Json::Value original;
     std::string errors;
