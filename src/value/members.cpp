@@ -100,11 +100,7 @@ Value::CZString::CZString(CZString&& other) noexcept
   other.cstr_ = nullptr;
 }
 
-Value::CZString::~CZString() {
-  if (cstr_ != nullptr && storage_.policy_ == ownText) {
-    detail::deallocateStringBlock(const_cast<char*>(cstr_), std::size_t(storage_.length_) + 1);
-  }
-}
+Value::CZString::~CZString() { detail::ValueAccess::releaseKey(*this); }
 
 Value::CZString& Value::CZString::operator=(const CZString& other) {
   CZString(other).swap(*this);

@@ -143,77 +143,43 @@ Slab* addSlab(SizeClass& sizes) {
   return slab;
 }
 
-// Puts `block` in front of `chain`, the link written through the block's poisoning.
-void link(FreeBlock* block, FreeBlock*& chain) {
+// The link of a free block, read and written through the block's poisoning.
+FreeBlock* nextOf(FreeBlock* block) {
   GROVE_UNPOISON(block, sizeof(FreeBlock));
-  block->next = chain;
+  FreeBlock* next = block->next;
   GROVE_POISON(block, sizeof(FreeBlock));
-  chain = block;
+  return next;
 }
-
-FreeBlock* unlinkFront(FreeBlock*& chain) {
-  FreeBlock* block = chain;
+void setNext(FreeBlock* block, FreeBlock* next) {
   GROVE_UNPOISON(block, sizeof(FreeBlock));
-  chain = block->next;
+  block->next = next;
   GROVE_POISON(block, sizeof(FreeBlock));
-  return block;
 }
 
-// Moves up to `wanted` of the blocks given back to `slab` in front of `chain`; returns how many.
-unsigned reuseBlocks(Slab* slab, unsigned wanted, FreeBlock*& chain) {
-  unsigned moved = 0;
-  for (; moved < wanted && slab->free != nullptr; ++moved) link(unlinkFront(slab->free), chain);
-  return moved;
-}
-
-// Carves up to `wanted` blocks of `blockSize` that `slab` never handed out, in front of `chain`;
-// returns how many. Carved from the far end, so that the chain hands them out in address order.
-unsigned carveBlocks(Slab* slab, std::size_t blockSize, unsigned wanted, FreeBlock*& chain) {
-  const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
-  const std::size_t carved = wanted < room ? wanted : room;
-  for (std::size_t block = carved; block != 0; --block) {
-    link(reinterpret_cast<FreeBlock*>(slab->untouched + (block - 1) * blockSize), chain);
+// Accounts for `count` blocks of `slab` handed out, the lock of its size held; the slab stops
+// being available once it can give no further block.
+void handOut(SizeClass& sizes, Slab* slab, std::size_t blockSize, std::size_t count) {
+  if (slab->out == 0) --sizes.emptySlabs;
+  slab->out += count;
+  if (slab->free == nullptr &&
+      static_cast<std::size_t>(slab->limit() - slab->untouched) < blockSize) {
+    slab->isAvailable = false;
+    sizes.available.remove(slab);
   }
-  slab->untouched += carved * blockSize;
-  return static_cast<unsigned>(carved);
 }
 
-// Whether `slab` can give no further block of `blockSize`.
-bool isExhausted(Slab* slab, std::size_t blockSize) {
-  return slab->free == nullptr &&
-         static_cast<std::size_t>(slab->limit() - slab->untouched) < blockSize;
+// The first available slab of a size, a new one when there is none; null when no memory.
+Slab* availableSlab(SizeClass& sizes) {
+  Slab* slab = sizes.available.front();
+  return slab != nullptr ? slab : addSlab(sizes);
 }
 
-// Up to `wanted` blocks from the slabs of `sizeClass`, put in front of `chain`, the lock of
-// the size held: blocks given back first, then new ones carved in a run. Returns how many;
-// fewer than wanted only when no new slab can be had.
-unsigned takeBlocks(SizeClass& sizes, std::size_t sizeClass, unsigned wanted, FreeBlock*& chain) {
-  const std::size_t blockSize = blockSizeOf(sizeClass);
-  unsigned taken = 0;
-  while (taken < wanted) {
-    Slab* slab = sizes.available.front();
-    if (slab == nullptr && (slab = addSlab(sizes)) == nullptr) break;
-    const bool wasEmpty = slab->out == 0;
-    unsigned fromSlab = reuseBlocks(slab, wanted - taken, chain);
-    fromSlab += carveBlocks(slab, blockSize, wanted - taken - fromSlab, chain);
-    slab->out += fromSlab;
-    taken += fromSlab;
-    if (wasEmpty && fromSlab != 0) --sizes.emptySlabs;
-    if (isExhausted(slab, blockSize)) {
-      slab->isAvailable = false;
-      sizes.available.remove(slab);
-    }
-  }
-  return taken;
-}
-
-// Gives `block` back to its slab, the lock of its size held; returns the slab when it is to
-// be freed (once the lock is released).
-Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
-  Slab* slab = slabOf(block);
-  link(block, slab->free);
+// Accounts for `count` blocks given back to `slab`, the lock of its size held; returns the slab
+// when it is to be freed (once the lock is released).
+Slab* takeBack(SizeClass& sizes, Slab* slab, std::size_t count) {
   makeAvailable(sizes, slab);
-  if (--slab->out != 0) return nullptr;
+  slab->out -= count;
+  if (slab->out != 0) return nullptr;
   // The slab is empty now. The first empty slab of a size is kept; any other is freed.
   if (sizes.emptySlabs == 0) {
     ++sizes.emptySlabs;
@@ -225,17 +191,6 @@ Slab* returnBlock(SizeClass& sizes, FreeBlock* block) {
   return slab;
 }
 
-// Free blocks of each size kept by one thread, handed out and taken back without locking.
-struct ThreadCache {
-  FreeBlock* blocks[kClassCount];
-  unsigned char counts[kClassCount];
-  bool flushOnExit;  // the flusher below is registered
-  bool retired;      // the thread is ending: blocks go straight to the slabs
-};
-static_assert(kCacheLimit < 256, "cache counts fit a byte");
-
-thread_local ThreadCache cache;
-
 // Frees slabs chained through their `all` links.
 void freeSlabs(Slab* slabs) {
   while (slabs != nullptr) {
@@ -246,80 +201,201 @@ void freeSlabs(Slab* slabs) {
   }
 }
 
-// Gives `count` blocks (at most) from the front of `chain` back to their slabs.
+// The free blocks of one size kept by a thread: a chain of blocks given back, and a range of
+// blocks never used yet, carved from a slab without writing to them.
+struct ClassCache {
+  FreeBlock* blocks;
+  char* next;  // the range [next, end)
+  char* end;
+  unsigned count;  // blocks in the chain
+};
+
+enum class CacheState : unsigned char {
+  fresh,       // the flusher below is not registered yet
+  registered,  // it is
+  retired      // the thread is ending: blocks go straight to the slabs
+};
+
+// Free blocks of each size kept by one thread, handed out and taken back without locking.
+struct ThreadCache {
+  ClassCache classes[kClassCount];
+  CacheState state;
+};
+
+thread_local ThreadCache cache;
+
+// Gives the first `count` blocks of `chain` (fewer when it is shorter) back to their slabs.
+// Blocks of one slab that follow each other in the chain go back as one run, their links kept:
+// only the last one of a run is written.
 void giveBack(std::size_t sizeClass, FreeBlock*& chain, unsigned count) {
   SizeClass& sizes = sizeClasses[sizeClass];
   Slab* released = nullptr;
   {
     const std::lock_guard<std::mutex> guard(sizes.lock);
-    for (; count != 0 && chain != nullptr; --count) {
-      if (Slab* slab = returnBlock(sizes, unlinkFront(chain))) {
-        slab->all.next = released;
-        released = slab;
+    while (count != 0 && chain != nullptr) {
+      FreeBlock* const first = chain;
+      Slab* const slab = slabOf(first);
+      FreeBlock* last = first;
+      unsigned run = 1;
+      for (; run < count; ++run) {
+        FreeBlock* next = nextOf(last);
+        if (next == nullptr || slabOf(next) != slab) break;
+        last = next;
+      }
+      count -= run;
+      chain = nextOf(last);
+      setNext(last, slab->free);
+      slab->free = first;
+      if (Slab* empty = takeBack(sizes, slab, run)) {
+        empty->all.next = released;
+        released = empty;
       }
     }
   }
   freeSlabs(released);
 }
 
-void flush(ThreadCache& local, std::size_t sizeClass, unsigned count) {
-  const unsigned flushed = count < local.counts[sizeClass] ? count : local.counts[sizeClass];
-  giveBack(sizeClass, local.blocks[sizeClass], flushed);
-  local.counts[sizeClass] = static_cast<unsigned char>(local.counts[sizeClass] - flushed);
+// Gives a cached range back to its slab: as untouched space when nothing was carved after it,
+// else through the slab's free list.
+void giveBackRange(std::size_t sizeClass, ClassCache& local) {
+  if (local.next == local.end) return;
+  const std::size_t blockSize = blockSizeOf(sizeClass);
+  SizeClass& sizes = sizeClasses[sizeClass];
+  Slab* const slab = slabOf(local.next);
+  const std::size_t count = static_cast<std::size_t>(local.end - local.next) / blockSize;
+  Slab* released = nullptr;
+  {
+    const std::lock_guard<std::mutex> guard(sizes.lock);
+    if (slab->untouched == local.end) {
+      slab->untouched = local.next;
+    } else {
+      for (char* block = local.end; block != local.next;) {
+        block -= blockSize;
+        setNext(reinterpret_cast<FreeBlock*>(block), slab->free);
+        slab->free = reinterpret_cast<FreeBlock*>(block);
+      }
+    }
+    released = takeBack(sizes, slab, count);
+    if (released != nullptr) released->all.next = nullptr;
+  }
+  local.next = local.end = nullptr;
+  freeSlabs(released);
+}
+
+void flush(ClassCache& local, std::size_t sizeClass, unsigned count) {
+  const unsigned flushed = count < local.count ? count : local.count;
+  giveBack(sizeClass, local.blocks, flushed);
+  local.count -= flushed;
+}
+
+void flushAll(ThreadCache& local) {
+  for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+    flush(local.classes[sizeClass], sizeClass, kCacheLimit);
+    giveBackRange(sizeClass, local.classes[sizeClass]);
+  }
 }
 
 // Flushes the thread's cache when the thread ends; from then on its blocks go straight to the
 // slabs (a value may still be released by a later destructor of the thread).
 struct CacheFlusher {
   ~CacheFlusher() {
-    for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
-      flush(cache, sizeClass, kCacheLimit);
-    }
-    cache.retired = true;
+    flushAll(cache);
+    cache.state = CacheState::retired;
   }
 };
 
 thread_local CacheFlusher flusher;
 
-void registerFlusher(ThreadCache& local) {
+// The slow path of both directions: registers the flusher on a thread's first use; false once
+// the thread is ending.
+[[gnu::noinline]] bool activate(ThreadCache& local) noexcept {
+  if (local.state == CacheState::retired) return false;
   static_cast<void>(&flusher);  // the first use registers its destructor
-  local.flushOnExit = true;
+  local.state = CacheState::registered;
+  return true;
 }
 
-// Fills the empty cache of `sizeClass` with a batch; false when not even one block can be had.
-bool refill(ThreadCache& local, std::size_t sizeClass) {
-  if (!local.flushOnExit) registerFlusher(local);
+// Fills the empty cache of `sizeClass` from one slab: up to kBatch of the blocks given back to
+// it, their chain cut off as it is, or else a range of up to kCacheLimit blocks it never
+// handed out. False when no slab can be had.
+bool refill(ClassCache& local, std::size_t sizeClass) {
+  const std::size_t blockSize = blockSizeOf(sizeClass);
   SizeClass& sizes = sizeClasses[sizeClass];
   const std::lock_guard<std::mutex> guard(sizes.lock);
-  const unsigned taken = takeBlocks(sizes, sizeClass, kBatch, local.blocks[sizeClass]);
-  local.counts[sizeClass] = static_cast<unsigned char>(taken);
-  return taken != 0;
+  Slab* const slab = availableSlab(sizes);
+  if (slab == nullptr) return false;
+  std::size_t count = 0;
+  if (slab->free != nullptr) {
+    FreeBlock* last = slab->free;
+    for (count = 1; count < kBatch; ++count) {
+      FreeBlock* next = nextOf(last);
+      if (next == nullptr) break;
+      last = next;
+    }
+    local.blocks = slab->free;
+    slab->free = nextOf(last);
+    setNext(last, nullptr);
+    local.count = static_cast<unsigned>(count);
+  } else {
+    const std::size_t room = static_cast<std::size_t>(slab->limit() - slab->untouched) / blockSize;
+    count = room < kCacheLimit ? room : kCacheLimit;
+    local.next = slab->untouched;
+    slab->untouched += count * blockSize;
+    local.end = slab->untouched;
+  }
+  handOut(sizes, slab, blockSize, count);
+  return true;
+}
+
+// One block straight from the slabs, for a thread that is ending; null when no slab can be had.
+FreeBlock* takeFromSlabs(std::size_t sizeClass) {
+  const std::size_t blockSize = blockSizeOf(sizeClass);
+  SizeClass& sizes = sizeClasses[sizeClass];
+  const std::lock_guard<std::mutex> guard(sizes.lock);
+  Slab* const slab = availableSlab(sizes);
+  if (slab == nullptr) return nullptr;
+  FreeBlock* block = slab->free;
+  if (block != nullptr) {
+    slab->free = nextOf(block);
+  } else {
+    block = reinterpret_cast<FreeBlock*>(slab->untouched);
+    slab->untouched += blockSize;
+  }
+  handOut(sizes, slab, blockSize, 1);
+  return block;
 }
 
 // A block of `sizeClass` when the thread's cache of it is empty: a refill, or straight from
 // the slabs once the thread is ending (its cache stays empty then). Null when no slab can be had.
 [[gnu::noinline]] FreeBlock* takeUncached(ThreadCache& local, std::size_t sizeClass) noexcept {
-  FreeBlock* block = nullptr;
-  if (local.retired) {
-    SizeClass& sizes = sizeClasses[sizeClass];
-    const std::lock_guard<std::mutex> guard(sizes.lock);
-    takeBlocks(sizes, sizeClass, 1, block);
+  if (local.state != CacheState::registered && !activate(local)) return takeFromSlabs(sizeClass);
+  ClassCache& sized = local.classes[sizeClass];
+  if (!refill(sized, sizeClass)) return nullptr;
+  if (sized.blocks != nullptr) {
+    FreeBlock* block = sized.blocks;
+    sized.blocks = nextOf(block);
+    --sized.count;
     return block;
   }
-  if (!refill(local, sizeClass)) return nullptr;
-  --local.counts[sizeClass];
-  return unlinkFront(local.blocks[sizeClass]);
+  FreeBlock* block = reinterpret_cast<FreeBlock*>(sized.next);
+  sized.next += blockSizeOf(sizeClass);
+  return block;
 }
 
 // A pooled block of `size` (at most kLargestBlock) bytes; null when no slab can be had.
-// Inlined into each entry point, so that a constant size folds into its size class.
+// Inlined into each entry point, so that a constant size folds into its size class. Blocks
+// given back come first, while they are warm; then the never-used range.
 [[gnu::always_inline]] inline void* takeBlock(std::size_t size) noexcept {
   const std::size_t sizeClass = classOf(size);
   ThreadCache& local = cache;
-  FreeBlock* block = nullptr;
-  if (local.blocks[sizeClass] != nullptr) {
-    block = unlinkFront(local.blocks[sizeClass]);
-    --local.counts[sizeClass];
+  ClassCache& sized = local.classes[sizeClass];
+  FreeBlock* block = sized.blocks;
+  if (block != nullptr) {
+    sized.blocks = nextOf(block);
+    --sized.count;
+  } else if (sized.next != sized.end) {
+    block = reinterpret_cast<FreeBlock*>(sized.next);
+    sized.next += blockSizeOf(sizeClass);
   } else if ((block = takeUncached(local, sizeClass)) == nullptr) {
     return nullptr;
   }
@@ -333,13 +409,15 @@ bool refill(ThreadCache& local, std::size_t sizeClass) {
   FreeBlock* block = static_cast<FreeBlock*>(pooled);
   GROVE_POISON(block, blockSizeOf(sizeClass));
   ThreadCache& local = cache;
-  if (local.retired) {
+  if (local.state != CacheState::registered && !activate(local)) {
+    setNext(block, nullptr);
     giveBack(sizeClass, block, 1);
     return;
   }
-  if (!local.flushOnExit) registerFlusher(local);
-  link(block, local.blocks[sizeClass]);
-  if (++local.counts[sizeClass] > kCacheLimit) flush(local, sizeClass, kBatch);
+  ClassCache& sized = local.classes[sizeClass];
+  setNext(block, sized.blocks);
+  sized.blocks = block;
+  if (++sized.count > kCacheLimit) flush(sized, sizeClass, kBatch);
 }
 
 }  // namespace
@@ -357,6 +435,37 @@ void deallocateMapNode(void* node, std::size_t size) noexcept {
     return;
   }
   giveBlock(node, size);
+}
+
+void deallocateMapNodes(void* first, void* last, unsigned count, std::size_t size) noexcept {
+  FreeBlock* chain = static_cast<FreeBlock*>(first);
+  if (size > kLargestBlock) {
+    for (; count != 0; --count) {
+      FreeBlock* next = chain->next;
+      ::operator delete(chain);
+      chain = next;
+    }
+    return;
+  }
+  const std::size_t sizeClass = classOf(size);
+#if defined(__SANITIZE_ADDRESS__)
+  for (FreeBlock* block = chain; block != last; block = nextOf(block)) {
+    GROVE_POISON(block, blockSizeOf(sizeClass));
+  }
+  GROVE_POISON(last, blockSizeOf(sizeClass));
+#endif
+  ThreadCache& local = cache;
+  FreeBlock* const tail = static_cast<FreeBlock*>(last);
+  if (local.state != CacheState::registered && !activate(local)) {
+    setNext(tail, nullptr);
+    giveBack(sizeClass, chain, count);
+    return;
+  }
+  ClassCache& sized = local.classes[sizeClass];
+  setNext(tail, sized.blocks);
+  sized.blocks = chain;
+  sized.count += count;
+  if (sized.count > kCacheLimit) flush(sized, sizeClass, sized.count - kBatch);
 }
 
 void* allocateStringBlock(std::size_t size) noexcept {
@@ -385,11 +494,7 @@ PoolUsage poolUsage() {
   return usage;
 }
 
-void flushThreadCache() {
-  for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
-    flush(cache, sizeClass, kCacheLimit);
-  }
-}
+void flushThreadCache() { flushAll(cache); }
 
 }  // namespace detail
 }  // namespace Json

@@ -3,6 +3,8 @@
 #ifndef GROVE_SRC_VALUE_NODE_POOL_H
 #define GROVE_SRC_VALUE_NODE_POOL_H
 
+#include <grove/detail/member_map.h>
+
 #include <cstddef>
 
 namespace Json {
@@ -30,6 +32,48 @@ void* allocateStringBlock(std::size_t size) noexcept;
 
 /// Gives back a block from `allocateStringBlock` of the same `size`; any thread may.
 void deallocateStringBlock(void* block, std::size_t size) noexcept;
+
+/// Gives back `count` blocks of `size` bytes chained through their first word, `first` to
+/// `last` (whose link is not read), all in one step; for `NodeBatch`.
+void deallocateMapNodes(void* first, void* last, unsigned count, std::size_t size) noexcept;
+
+/// Map nodes of one size given back together by one thread, as the release of a tree does:
+/// each is linked into a chain as it comes, and the chain is handed to the pool a few dozen
+/// at a time, the thread's cache looked up once for each. Without the pool each goes at once.
+class NodeBatch {
+ public:
+  static constexpr unsigned kNodes = 64;
+
+  explicit NodeBatch(std::size_t size) : size_(size) {}
+  ~NodeBatch() { giveBack(); }
+  NodeBatch(const NodeBatch&) = delete;
+  NodeBatch& operator=(const NodeBatch&) = delete;
+
+  /// Gives back `node`, whose bytes are no longer read.
+  void add(void* node) noexcept {
+    if (!kNodePool) {
+      deallocateMapNode(node, size_);
+      return;
+    }
+    *static_cast<void**>(node) = first_;
+    if (first_ == nullptr) last_ = node;
+    first_ = node;
+    if (++count_ == kNodes) giveBack();
+  }
+
+ private:
+  void giveBack() noexcept {
+    if (count_ == 0) return;
+    deallocateMapNodes(first_, last_, count_, size_);
+    first_ = last_ = nullptr;
+    count_ = 0;
+  }
+
+  std::size_t size_;
+  void* first_ = nullptr;
+  void* last_ = nullptr;
+  unsigned count_ = 0;
+};
 
 /// Gives this thread's cached blocks back to the slabs, as the end of the thread does.
 void flushThreadCache();

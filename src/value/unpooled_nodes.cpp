@@ -15,6 +15,14 @@ void* allocateMapNode(std::size_t size) { return ::operator new(size); }
 
 void deallocateMapNode(void* node, std::size_t size) noexcept { ::operator delete(node, size); }
 
+void deallocateMapNodes(void* first, void*, unsigned count, std::size_t size) noexcept {
+  for (; count != 0; --count) {
+    void* next = *static_cast<void**>(first);
+    ::operator delete(first, size);
+    first = next;
+  }
+}
+
 void* allocateStringBlock(std::size_t size) noexcept { return std::malloc(size); }
 
 void deallocateStringBlock(void* block, std::size_t) noexcept { std::free(block); }

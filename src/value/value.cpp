@@ -1,6 +1,7 @@
 // Value storage: construction, string ownership, copy, move, swap, release and the shared null.
 #include <grove/value.h>
 
+#include "value/map_nodes.h"
 #include "value/node_pool.h"
 #include "value/value_access.h"
 #include "value/value_internal.h"
@@ -60,6 +61,23 @@ struct MemberMapDeleter {
     detail::deallocateMapNode(members, sizeof(MemberMap));
   }
 };
+
+// Deletes a member map and everything in it. With the nodes in reach, each member is released
+// in place and its node given back in a batch, without the map's destructor: no call per node
+// for a key without text or a value without comments.
+void deleteMembers(MemberMap* members) noexcept {
+#if defined(__GLIBCXX__)
+  detail::NodeBatch nodes(detail::kMapNodeBytes);
+  detail::releaseMapNodes(*members, [&nodes](MemberMap::value_type& member, void* node) {
+    detail::ValueAccess::releaseInPlace(member.second);
+    detail::ValueAccess::releaseKey(const_cast<Value::CZString&>(member.first));
+    nodes.add(node);
+  });
+  detail::deallocateMapNode(members, sizeof(MemberMap));
+#else
+  MemberMapDeleter()(members);
+#endif
+}
 
 }  // namespace
 
@@ -295,7 +313,7 @@ void Value::releasePayload() {
   ObjectValues* members = value_.map_;
   if (releaseDepth < kRecursiveDepth || members->empty()) {
     ++releaseDepth;
-    MemberMapDeleter()(members);
+    deleteMembers(members);
     --releaseDepth;
     return;
   }
@@ -314,7 +332,7 @@ void Value::releasePayload() {
         ++it;
       }
     }
-    MemberMapDeleter()(members);
+    deleteMembers(members);
     if (pending.empty()) return;
     ObjectValues::node_type node = pending.extract(pending.begin());
     Value& holder = node.mapped();

@@ -5,6 +5,7 @@
 
 #include <grove/value.h>
 
+#include "value/node_pool.h"
 #include "value/value_internal.h"
 
 namespace Json {
@@ -66,6 +67,20 @@ struct ValueAccess {
   static const char* keyText(const Value::CZString& key, const char** end) {
     *end = key.cstr_ != nullptr ? key.cstr_ + key.textLength() : nullptr;
     return key.cstr_;
+  }
+
+  /// Releases all that `value` owns, as its destructor would, leaving storage that is given
+  /// back without the destructor; the payload is released only when there is one to free.
+  static void releaseInPlace(Value& value) noexcept {
+    const ValueType kind = value.type();
+    if (value.isAllocated() || kind == arrayValue || kind == objectValue) value.releasePayload();
+    if (value.comments_.ptr_ != nullptr) value.comments_.~Comments();
+  }
+  /// Frees the text a key owns, as its destructor does.
+  static void releaseKey(Value::CZString& key) noexcept {
+    if (key.cstr_ != nullptr && key.storage_.policy_ == Value::CZString::ownText) {
+      deallocateStringBlock(const_cast<char*>(key.cstr_), std::size_t(key.storage_.length_) + 1);
+    }
   }
 
  private:
