@@ -55,9 +55,14 @@ class NodeBatch {
       deallocateMapNode(node, size_);
       return;
     }
-    *static_cast<void**>(node) = first_;
-    if (first_ == nullptr) last_ = node;
-    first_ = node;
+    // Chained in the order given, so that the slabs hand the blocks out again in that order,
+    // which is close to their address order.
+    if (first_ == nullptr) {
+      first_ = node;
+    } else {
+      *static_cast<void**>(last_) = node;
+    }
+    last_ = node;
     if (++count_ == kNodes) giveBack();
   }
 

@@ -40,8 +40,8 @@ int BuiltStyledStreamWriter::write(const Value& root, std::ostream* stream) {
   return 0;
 }
 
-void BuiltStyledStreamWriter::writeTo(String& out, const Value& root) const {
-  TextSink sink(out, nullptr);
+void BuiltStyledStreamWriter::writeTo(String& out, const Value& root, TextPieces* pieces) const {
+  TextSink sink(out, nullptr, pieces);
   writeStyled(root, style_, sink);
 }
 

@@ -18,8 +18,9 @@ class BuiltStyledStreamWriter final : public StreamWriter {
 
   /// Writes the document for `root` to `*stream` in blocks and returns 0.
   int write(const Value& root, std::ostream* stream) override;
-  /// Appends the same text to `out`, with no stream in between.
-  void writeTo(String& out, const Value& root) const;
+  /// Appends the same text to `out`, with no stream in between (past `out`, to `pieces` once
+  /// it is long, when they are given).
+  void writeTo(String& out, const Value& root, TextPieces* pieces = nullptr) const;
 
  private:
   LayoutStyle style_;

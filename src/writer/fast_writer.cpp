@@ -71,7 +71,7 @@ String FastWriter::write(const Value& root) {
   if (nullsDropped_) scalars.nullText.clear();
   detail::StagingText staging;
   {
-    detail::TextSink sink(staging.text(), nullptr);
+    detail::TextSink sink(staging.text(), nullptr, staging.pieces());
     CompactText(sink, scalars, yamlCompatible_ ? ": " : ":").writeDocument(root);
     if (!endingLineFeedOmitted_) sink.put('\n');
   }

@@ -4,6 +4,8 @@
 
 #include <grove/types.h>
 
+#include "writer/text_sink.h"
+
 #include <cstddef>
 
 namespace Json {
@@ -29,10 +31,15 @@ class StagingText {
   StagingText& operator=(const StagingText&) = delete;
 
   String& text() { return *text_; }
-  /// A copy of the text, of its exact length.
-  String take() const { return String(text_->data(), text_->size()); }
+  /// Where a sink filling `text()` may go on once the text is long (see TextSink).
+  TextPieces* pieces() { return &pieces_; }
+  /// A copy of the text and the pieces after it, of its exact length.
+  String take() const {
+    return pieces_.empty() ? String(text_->data(), text_->size()) : pieces_.joinedAfter(*text_);
+  }
 
  private:
+  TextPieces pieces_;
   String own_;
   String* text_;
   bool lent_;

@@ -45,7 +45,7 @@ String writeString(const StreamWriter::Factory& factory, const Value& root) {
   // string stream.
   if (const auto* styled = dynamic_cast<const detail::BuiltStyledStreamWriter*>(writer.get())) {
     detail::StagingText staging;
-    styled->writeTo(staging.text(), root);
+    styled->writeTo(staging.text(), root, staging.pieces());
     return staging.take();
   }
   std::ostringstream stream;

@@ -25,7 +25,7 @@ StyledWriter::~StyledWriter() = default;
 String StyledWriter::write(const Value& root) {
   detail::StagingText staging;
   {
-    detail::TextSink sink(staging.text(), nullptr);
+    detail::TextSink sink(staging.text(), nullptr, staging.pieces());
     detail::writeStyled(root, styledWriterStyle(), sink);
   }
   return staging.take();

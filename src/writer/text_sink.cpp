@@ -13,19 +13,61 @@ constexpr std::size_t kGrowthStep = std::size_t{64} * 1024;
 
 }  // namespace
 
-TextSink::TextSink(String& buffer, std::ostream* stream)
+char* TextPieces::add(std::size_t size) {
+  pieces_.push_back(Piece{std::unique_ptr<char[]>(new char[size]), 0});
+  return pieces_.back().bytes.get();
+}
+
+String TextPieces::joinedAfter(const String& text) const {
+  std::size_t length = text.size();
+  for (const Piece& piece : pieces_) length += piece.length;
+  String joined;
+  joined.reserve(length);
+  joined.append(text);
+  for (const Piece& piece : pieces_) joined.append(piece.bytes.get(), piece.length);
+  return joined;
+}
+
+TextSink::TextSink(String& buffer, std::ostream* stream, TextPieces* pieces)
     : buffer_(buffer),
       stream_(stream),
+      pieces_(pieces),
       base_(&buffer[0]),
       cursor_(base_ + buffer.size()),
       limit_(cursor_) {}
 
-TextSink::~TextSink() { buffer_.resize(buffered()); }
+TextSink::~TextSink() {
+  if (inPieces_) {
+    pieces_->setLastLength(buffered());
+  } else {
+    buffer_.resize(buffered());
+  }
+}
+
+void TextSink::growPieces(std::size_t length) {
+  if (inPieces_) {
+    pieces_->setLastLength(buffered());
+  } else {
+    buffer_.resize(buffered());
+  }
+  if (cursor_ != base_) lastFlushed_ = cursor_[-1];
+  flushed_ += buffered();
+  const std::size_t size = std::max(length, TextPieces::kPieceSize);
+  base_ = pieces_->add(size);
+  cursor_ = base_;
+  limit_ = base_ + size;
+  inPieces_ = true;
+}
 
 void TextSink::grow(std::size_t length) {
   if (stream_ != nullptr && buffered() >= kBlockSize) flush();
   const std::size_t used = buffered();
   const std::size_t needed = used + length;
+  if (pieces_ != nullptr &&
+      (inPieces_ || (needed > buffer_.capacity() && used >= TextPieces::kPieceSize))) {
+    growPieces(length);
+    return;
+  }
   // Doubling the capacity keeps the copies of a growing document linear in its size.
   if (needed > buffer_.capacity()) buffer_.reserve(std::max(needed, 2 * buffer_.capacity()));
   // The string's length runs only a step ahead of the text, so that memory is first touched

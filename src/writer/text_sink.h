@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iosfwd>
+#include <memory>
+#include <vector>
 
 // The small steps the writers take for every byte or value are marked always_inline, where the
 // compiler's size estimate would otherwise leave a call.
@@ -38,18 +40,44 @@ namespace detail {
   }
 }
 
+/// Text that outgrew the string a sink fills: the pieces that follow it, none zero-filled, so
+/// that each byte of a long document is written once and copied once, into the result.
+class TextPieces {
+ public:
+  /// A piece is at least this long, so that their count stays small.
+  static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+  /// Room for `size` bytes at the end, as a new piece; throws std::bad_alloc.
+  char* add(std::size_t size);
+  /// The bytes written in the last piece.
+  void setLastLength(std::size_t length) { pieces_.back().length = length; }
+  bool empty() const { return pieces_.empty(); }
+  /// `text` followed by every piece, in one string of the exact size.
+  String joinedAfter(const String& text) const;
+
+ private:
+  struct Piece {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length;
+  };
+  std::vector<Piece> pieces_;
+};
+
 /// Collects text at the end of a string. The string is grown ahead of the text and written
 /// through a cursor, so that a small piece costs a bounds check and a copy; it is cut back to
 /// the text when the sink ends. With a stream, every block of 64 KiB or more is handed to it
 /// in one call, so the stream sees a few large writes and the document is never held whole.
+/// With `pieces` instead, text that would double a string of TextPieces::kPieceSize or more
+/// goes on in pieces, so that a long document is neither copied as it grows nor zero-filled.
 class TextSink {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-  /// Appends to `buffer` (which may already hold text); `stream` may be null. Nothing else
-  /// may use `buffer` while the sink lives.
-  TextSink(String& buffer, std::ostream* stream);
-  /// Leaves `buffer` holding exactly the text not handed to the stream.
+  /// Appends to `buffer` (which may already hold text); `stream` and `pieces` may be null, and
+  /// one of them is. Nothing else may use `buffer` while the sink lives.
+  TextSink(String& buffer, std::ostream* stream, TextPieces* pieces = nullptr);
+  /// Leaves `buffer` holding exactly the text not handed to the stream or to the pieces (and
+  /// the last piece its length).
   ~TextSink();
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
@@ -98,9 +126,13 @@ class TextSink {
   // Enlarges the string so that `length` more bytes fit after the cursor; with a stream, first
   // hands it a full block.
   void grow(std::size_t length);
+  // Goes on in a new piece with room for `length` bytes.
+  void growPieces(std::size_t length);
 
   String& buffer_;
   std::ostream* stream_;
+  TextPieces* pieces_;
+  bool inPieces_ = false;  // [base_, limit_) is the last piece, not the string
   // The string's bytes: [base_, cursor_) is text, [cursor_, limit_) room not yet written.
   char* base_;
   char* cursor_;
