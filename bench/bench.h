@@ -21,14 +21,17 @@ struct Document {
 /// What a timed run leaves behind (a parsed tree); the harness releases it outside the timing.
 using Keep = std::shared_ptr<void>;
 
-enum class Kind { parse, write, floor };
+enum class Kind { parse, write, floor, release, parseRelease };
 
 /// One timed cell: `run` does the work once and returns the bytes it read (parse) or wrote.
+/// `setup`, when set, runs before the timing and hands `run` what it returns (a tree to
+/// release).
 struct Case {
   std::string library;
   std::string operation;
   Kind kind;
   std::function<std::size_t(Keep&)> run;
+  std::function<Keep()> setup = nullptr;
 };
 
 /// Builds one tree for the memory figure; the tree lives as long as the returned handle.
@@ -60,6 +63,7 @@ inline const std::string writeCompact = "write, writeString empty indentation";
 inline const std::string writeCompactUtf8 = "write, writeString empty indentation, emitUTF8";
 inline const std::string writeCompactShortest = "write, writeString empty indentation, shortest";
 inline const std::string writeFast = "write, FastWriter";
+inline const std::string writePeerForm = "write, writeString empty indentation, emitUTF8, shortest";
 
 inline const std::string parse = "parse";
 inline const std::string rapidDefault = "parse, default flags";
@@ -71,6 +75,8 @@ inline const std::string rapidWriter = "write, Writer";
 inline const std::string rapidPretty = "write, PrettyWriter (tab)";
 inline const std::string serialize = "write, serialize";
 inline const std::string toChars = "format doubles, to_chars general 17";
+inline const std::string release = "release of a parsed tree";
+inline const std::string parseRelease = "parse and release, one document after another";
 }  // namespace names
 
 /// Reads a document into a tree that the returned handle keeps.
@@ -107,6 +113,21 @@ std::string utcNow();
 /// then `notes` (how the figures were taken) and the peers not found at configure time.
 void printHeader(std::ostream& out, const std::string& title, const std::vector<std::string>& notes,
                  int argc, char** argv);
+
+/// Adds `library`'s release case (a tree made by `parse` before the timing, released in it) and
+/// its parse-and-release case, both timed around the release of the tree.
+void addReleaseCases(Suite& suite, const std::string& library, std::function<Keep()> parse);
+
+/// Latency of one load in a pointer chase over 4 MB, in nanoseconds: on an idle machine the
+/// latency of the last-level cache; higher when other work crowds it.
+double cacheProbeNs();
+
+/// Writes over a buffer larger than the last-level cache, so that what follows finds the caches
+/// holding none of its data.
+void sweepCaches();
+
+/// The value at fraction `at` (0 to 1) of the sorted `samples`, which must not be empty.
+double quantile(std::vector<double> samples, double at);
 
 /// Each adds its library's cases and probes for one document; the document outlives the suite.
 void addGroveCases(const Document& doc, Suite& suite);

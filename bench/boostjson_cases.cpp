@@ -1,4 +1,5 @@
-// Boost.JSON's cases: parse and serialize, with the default memory resource.
+// Boost.JSON's cases: parse and serialize, with the default memory resource; the release of a
+// tree.
 #include <boost/json.hpp>
 
 #include "bench.h"
@@ -20,6 +21,7 @@ void addBoostjsonCases(const Document& doc, Suite& suite) {
   std::shared_ptr<const boost::json::value> tree = parseTree(doc.text);
   suite.cases.push_back({names::boostjson, names::serialize, Kind::write,
                          [tree](Keep&) { return boost::json::serialize(*tree).size(); }});
+  addReleaseCases(suite, names::boostjson, [&doc] { return Keep(parseTree(doc.text)); });
   suite.probes.push_back({names::boostjson, [&doc] { return Keep(parseTree(doc.text)); }});
 }
 

@@ -4,12 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
+#include <numeric>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "bench.h"
 
@@ -38,6 +44,58 @@ double median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   std::size_t mid = samples.size() / 2;
   return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+}
+
+double quantile(std::vector<double> samples, double at) {
+  std::sort(samples.begin(), samples.end());
+  double place = at * static_cast<double>(samples.size() - 1);
+  std::size_t below = static_cast<std::size_t>(place);
+  if (below + 1 >= samples.size()) return samples.back();
+  double weight = place - static_cast<double>(below);
+  return samples[below] * (1 - weight) + samples[below + 1] * weight;
+}
+
+void addReleaseCases(Suite& suite, const std::string& library, std::function<Keep()> parse) {
+  suite.cases.push_back({library, names::release, Kind::release,
+                         [](Keep& tree) {
+                           tree.reset();
+                           return std::size_t{0};
+                         },
+                         parse});
+  suite.cases.push_back({library, names::parseRelease, Kind::parseRelease, [parse](Keep&) {
+                           Keep tree = parse();
+                           tree.reset();
+                           return std::size_t{0};
+                         }});
+}
+
+double cacheProbeNs() {
+  // One pointer per 64-byte line, linked in a random cycle, so that no prefetcher guesses the
+  // next load.
+  constexpr std::size_t kLines = (std::size_t{4} << 20) / 64;
+  struct alignas(64) Line {
+    const Line* next;
+  };
+  std::vector<Line> lines(kLines);
+  std::vector<std::size_t> order(kLines);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::shuffle(order.begin() + 1, order.end(), std::mt19937(4));
+  for (std::size_t i = 0; i < kLines; ++i) lines[order[i]].next = &lines[order[(i + 1) % kLines]];
+  const Line* at = &lines[0];
+  for (std::size_t i = 0; i < kLines; ++i) at = at->next;  // warm the lines and the TLB
+  constexpr std::size_t kSteps = std::size_t{4} << 20;
+  auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < kSteps; ++i) at = at->next;
+  auto stop = std::chrono::steady_clock::now();
+  if (at == nullptr) std::abort();  // keeps the chase
+  return std::chrono::duration<double, std::nano>(stop - start).count() / kSteps;
+}
+
+void sweepCaches() {
+  long llc = sysconf(_SC_LEVEL3_CACHE_SIZE);
+  static std::vector<unsigned char> buffer(std::max<std::size_t>(
+      std::size_t{64} << 20, llc > 0 ? 2 * static_cast<std::size_t>(llc) : 0));
+  for (std::size_t i = 0; i < buffer.size(); i += 64) ++buffer[i];
 }
 
 std::string fixed(double value, int digits) {

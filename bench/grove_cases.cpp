@@ -1,6 +1,6 @@
 // grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; the three
-// writers, the compact one also with raw UTF-8 and with the shortest numbers; and grove in the
-// scaling run.
+// writers, the compact one also with raw UTF-8, with the shortest numbers and with both (the
+// peers' output form); the release of a tree; and grove in the scaling run.
 #include <grove/grove.h>
 
 #include "bench.h"
@@ -72,10 +72,16 @@ void addGroveCases(const Document& doc, Suite& suite) {
   suite.cases.push_back(writeCase(names::writeCompactUtf8, tree, compactBuilder("emitUTF8", true)));
   suite.cases.push_back(
       writeCase(names::writeCompactShortest, tree, compactBuilder("precisionType", "shortest")));
+  auto peerForm = std::make_shared<Json::StreamWriterBuilder>(*compactBuilder("emitUTF8", true));
+  (*peerForm)["precisionType"] = "shortest";
+  suite.cases.push_back(writeCase(names::writePeerForm, tree, peerForm));
   suite.cases.push_back({names::grove, names::writeFast, Kind::write, [tree](Keep&) {
                            Json::FastWriter writer;
                            return writer.write(*tree).size();
                          }});
+
+  addReleaseCases(suite, names::grove,
+                  [reader, &doc] { return Keep(parseWith(reader, doc.text)); });
 
   // Built and released around the measurement, so the reader's own buffers are not counted.
   suite.probes.push_back({names::grove, [&doc] {

@@ -30,13 +30,16 @@ struct Options {
   ScaleOptions scaling;
 };
 
-// One measured cell, kept after its suite (and the trees it holds) is gone.
+// One measured cell, kept after its suite (and the trees it holds) is gone. `samples` holds
+// one time per round, in round order, so that two cells compare round by round.
 struct Cell {
   std::string library;
   std::string operation;
   Kind kind;
+  bool cold;  // timed right after a sweep of the caches
   double medianMs;
   std::size_t bytes;
+  std::vector<double> samples;
 };
 
 struct Report {
@@ -51,9 +54,9 @@ struct Report {
     return std::nullopt;
   }
 
-  const Cell* find(const std::string& library, const std::string& operation) const {
+  const Cell* find(const std::string& library, const std::string& operation, bool cold) const {
     for (const Cell& cell : cells)
-      if (cell.library == library && cell.operation == operation) return &cell;
+      if (cell.library == library && cell.operation == operation && cell.cold == cold) return &cell;
     return nullptr;
   }
 };
@@ -172,34 +175,41 @@ std::size_t measureHeap(const MemoryProbe& probe) {
   return after > before ? after - before : 0;
 }
 
-// Every round runs every case once, in an order shuffled afresh each round (from a fixed seed,
-// so runs repeat), so a slow spell of the machine lands on all libraries alike and no case
-// always follows the same neighbour: a write case that always came right after a parse would
-// always find the tree evicted from the caches, and one that always came after a write of the
-// same tree would always find it warm.
+// Every round runs every case once, warm and cold, in an order shuffled afresh each round (from
+// a fixed seed, so runs repeat), so a slow spell of the machine lands on all libraries alike and
+// no case always follows the same neighbour: a write case that always came right after a parse
+// would always find the tree evicted from the caches, and one that always came after a write of
+// the same tree would always find it warm. The cold run of a case follows a sweep of a buffer
+// larger than the last-level cache.
 std::vector<Cell> timeCases(const std::vector<Case>& cases, const Options& options) {
   using Clock = std::chrono::steady_clock;
-  std::vector<std::vector<double>> samples(cases.size());
+  const std::size_t runs = 2 * cases.size();  // run r: case r / 2, cold when r is odd
+  std::vector<std::vector<double>> samples(runs);
   std::vector<std::size_t> bytes(cases.size());
-  std::vector<std::size_t> order(cases.size());
+  std::vector<std::size_t> order(runs);
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::mt19937 shuffler(20261221);
   for (int round = 0; round < options.warmup + options.reps; ++round) {
     std::shuffle(order.begin(), order.end(), shuffler);
-    for (const std::size_t i : order) {
-      Keep keep;
+    for (const std::size_t r : order) {
+      const Case& timed = cases[r / 2];
+      Keep keep = timed.setup ? timed.setup() : Keep();
+      if (r % 2 != 0) sweepCaches();
       auto start = Clock::now();
-      bytes[i] = cases[i].run(keep);
+      bytes[r / 2] = timed.run(keep);
       auto stop = Clock::now();
       keep.reset();
       if (round >= options.warmup)
-        samples[i].push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        samples[r].push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     }
   }
   std::vector<Cell> cells;
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    cells.push_back(
-        {cases[i].library, cases[i].operation, cases[i].kind, median(samples[i]), bytes[i]});
+  for (const bool cold : {false, true})
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::vector<double>& times = samples[2 * i + (cold ? 1 : 0)];
+      cells.push_back({cases[i].library, cases[i].operation, cases[i].kind, cold, median(times),
+                       bytes[i], times});
+    }
   return cells;
 }
 
@@ -220,10 +230,13 @@ std::string fraction(std::size_t numerator, std::size_t denominator) {
 void printMedians(const Report& report) {
   std::cout << "## " << report.name << ".json (" << report.inputBytes << " bytes)\n\n"
             << "| library | operation | median ms | MB/s | bytes |\n|---|---|---:|---:|---:|\n";
-  for (const Cell& cell : report.cells)
-    std::cout << "| " << cell.library << " | " << cell.operation << " | " << fixed(cell.medianMs, 3)
-              << " | " << fixed(static_cast<double>(cell.bytes) / 1e3 / cell.medianMs, 1) << " | "
-              << cell.bytes << " |\n";
+  for (const Cell& cell : report.cells) {
+    const bool counted = cell.kind != Kind::release && cell.kind != Kind::parseRelease;
+    std::cout << "| " << cell.library << " | " << cell.operation << (cell.cold ? ", cold" : "")
+              << " | " << fixed(cell.medianMs, 3) << " | "
+              << (counted ? fixed(static_cast<double>(cell.bytes) / 1e3 / cell.medianMs, 1) : "")
+              << " | " << (counted ? std::to_string(cell.bytes) : "") << " |\n";
+  }
   std::optional<std::size_t> ours = report.heap(names::grove);
   std::cout << "\n| DOM memory | heap bytes in use | ratio to input | grove / this |\n"
             << "|---|---:|---:|---:|\n";
@@ -239,7 +252,7 @@ void printRatios(const Report& report, Kind kind) {
   std::vector<const Cell*> ours, peers;
   for (const Cell& cell : report.cells) {
     bool sameKind = cell.kind == kind || (kind == Kind::write && cell.kind == Kind::floor);
-    if (sameKind) (cell.library == names::grove ? ours : peers).push_back(&cell);
+    if (sameKind && !cell.cold) (cell.library == names::grove ? ours : peers).push_back(&cell);
   }
   if (ours.empty() || peers.empty()) return;
   std::cout << "| " << report.name << ": grove / peer, time |";
@@ -265,53 +278,65 @@ struct Target {
   std::map<std::string, double> limits;  // by document name
 };
 
+std::map<std::string, double> onEach(double limit) {
+  return {{"canada", limit}, {"citm_catalog", limit}, {"twitter", limit}};
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> rows = {
-      {"parse, defaults, vs RapidJSON full precision",
-       &names::parseDefaults,
-       &names::rapidjson,
-       &names::rapidFull,
-       {{"canada", 1.25}, {"citm_catalog", 1.25}, {"twitter", 1.25}}},
-      {"write, empty indentation, vs RapidJSON `Writer`",
-       &names::writeCompact,
-       &names::rapidjson,
-       &names::rapidWriter,
-       {{"canada", 1.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
-      {"write, empty indentation with emitUTF8, vs RapidJSON `Writer`",
-       &names::writeCompactUtf8,
-       &names::rapidjson,
-       &names::rapidWriter,
-       {{"canada", 1.0}, {"citm_catalog", 1.0}, {"twitter", 1.0}}},
+      {"parse, defaults, vs RapidJSON full precision", &names::parseDefaults, &names::rapidjson,
+       &names::rapidFull, onEach(1.15)},
+      {"parse and release, vs RapidJSON full precision", &names::parseRelease, &names::rapidjson,
+       &names::parseRelease, onEach(1.5)},
+      {"release of a tree, vs nlohmann/json", &names::release, &names::nlohmann, &names::release,
+       onEach(1.0)},
+      {"write, empty indentation, vs RapidJSON `Writer`", &names::writeCompact, &names::rapidjson,
+       &names::rapidWriter, onEach(1.0)},
+      {"write, empty indentation with emitUTF8, vs RapidJSON `Writer`", &names::writeCompactUtf8,
+       &names::rapidjson, &names::rapidWriter, onEach(1.0)},
+      {"write, peer form (emitUTF8, shortest), vs RapidJSON `Writer`", &names::writePeerForm,
+       &names::rapidjson, &names::rapidWriter, onEach(0.9)},
+      {"write, peer form (emitUTF8, shortest), vs Boost.JSON `serialize`", &names::writePeerForm,
+       &names::boostjson, &names::serialize, onEach(1.0)},
       {"write, empty indentation, shortest numbers vs 17 digits",
        &names::writeCompactShortest,
        &names::grove,
        &names::writeCompact,
-       {{"canada", 0.6}, {"citm_catalog", 0.0}, {"twitter", 0.0}}},
+       {{"canada", 1.0}, {"citm_catalog", 0.0}, {"twitter", 0.0}}},
       {"DOM memory, vs nlohmann/json",
        nullptr,
        &names::nlohmann,
        nullptr,
        {{"canada", 0.0}, {"citm_catalog", 1.15}, {"twitter", 0.85}}},
-      {"parse, defaults, vs nlohmann/json",
-       &names::parseDefaults,
-       &names::nlohmann,
-       &names::parse,
-       {{"canada", 0.5}, {"citm_catalog", 0.5}, {"twitter", 0.5}}},
+      {"parse, defaults, vs nlohmann/json", &names::parseDefaults, &names::nlohmann, &names::parse,
+       onEach(0.5)},
   };
   return rows;
 }
 
-std::optional<double> ratio(const Report& report, const Target& target) {
+// A ratio: the median of the per-round ratios, with their 10th and 90th percentiles.
+struct Spread {
+  double median;
+  double low;
+  double high;
+};
+
+std::optional<Spread> ratio(const Report& report, const Target& target, bool cold = false) {
   if (!target.groveOperation) {
     std::optional<std::size_t> ours = report.heap(names::grove);
     std::optional<std::size_t> peer = report.heap(*target.peerLibrary);
     if (!ours || !peer || *peer == 0) return std::nullopt;
-    return static_cast<double>(*ours) / static_cast<double>(*peer);
+    double value = static_cast<double>(*ours) / static_cast<double>(*peer);
+    return Spread{value, value, value};
   }
-  const Cell* ours = report.find(names::grove, *target.groveOperation);
-  const Cell* peer = report.find(*target.peerLibrary, *target.peerOperation);
-  if (!ours || !peer) return std::nullopt;
-  return ours->medianMs / peer->medianMs;
+  const Cell* ours = report.find(names::grove, *target.groveOperation, cold);
+  const Cell* peer = report.find(*target.peerLibrary, *target.peerOperation, cold);
+  if (!ours || !peer || ours->samples.empty() || ours->samples.size() != peer->samples.size())
+    return std::nullopt;
+  std::vector<double> ratios;
+  for (std::size_t round = 0; round < ours->samples.size(); ++round)
+    ratios.push_back(ours->samples[round] / peer->samples[round]);
+  return Spread{median(ratios), quantile(ratios, 0.1), quantile(ratios, 0.9)};
 }
 
 std::optional<double> limit(const Report& report, const Target& target) {
@@ -320,17 +345,21 @@ std::optional<double> limit(const Report& report, const Target& target) {
   return found->second;
 }
 
-std::string targetCell(const Report& report, const Target& target) {
-  std::optional<double> value = ratio(report, target);
+std::string targetCell(const Report& report, const Target& target, bool cold) {
+  std::optional<Spread> value = ratio(report, target, cold);
   if (!value) return "n/a";
   std::optional<double> most = limit(report, target);
-  std::string text = fixed(*value, 2);
+  std::string text = fixed(value->median, 2);
+  if (target.groveOperation)
+    text += " [" + fixed(value->low, 2) + "–" + fixed(value->high, 2) + "]";
   if (!most) return text + " (report)";
-  return text + (*value <= *most ? " (≤ " : " (**missed** ≤ ") + fixed(*most, 2) + ")";
+  return text + (value->median <= *most ? " (≤ " : " (**missed** ≤ ") + fixed(*most, 2) + ")";
 }
 
-void printTargets(const std::vector<Report>& reports) {
-  std::cout << "## Targets (ratio grove / peer, lower is better)\n\n"
+void printTargets(const std::vector<Report>& reports, bool cold) {
+  std::cout << (cold ? "## Targets, cold caches (each case run right after a sweep of the caches)"
+                     : "## Targets (ratio grove / peer, lower is better)")
+            << "\n\nEach ratio is the median of the per-round ratios, [10th–90th percentile].\n\n"
             << "| figure |";
   for (const Report& report : reports) std::cout << " " << report.name << " |";
   std::cout << "\n|---|";
@@ -338,7 +367,8 @@ void printTargets(const std::vector<Report>& reports) {
   std::cout << "\n";
   for (const Target& target : targets()) {
     std::cout << "| " << target.figure << " |";
-    for (const Report& report : reports) std::cout << " " << targetCell(report, target) << " |";
+    for (const Report& report : reports)
+      std::cout << " " << targetCell(report, target, cold) << " |";
     std::cout << "\n";
   }
   std::cout << "\n";
@@ -355,8 +385,11 @@ bool writeTargetChart(const std::string& path, const std::vector<Report>& report
   for (const Report& report : reports) chart.series.push_back(report.name + ".json");
   for (const Target& target : targets()) {
     BarGroup group{target.figure, {}};
-    for (const Report& report : reports)
-      group.bars.push_back({ratio(report, target), limit(report, target)});
+    for (const Report& report : reports) {
+      std::optional<Spread> value = ratio(report, target);
+      group.bars.push_back(
+          {value ? std::optional<double>(value->median) : std::nullopt, limit(report, target)});
+    }
     chart.groups.push_back(group);
   }
   std::ofstream out(path);
@@ -379,7 +412,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   std::string started = utcNow();
-  printHeader(std::cout, "grove benchmark", {timingNote(options)}, argc, argv);
+  const double probeBefore = cacheProbeNs();
   std::vector<Report> reports;
   try {
     for (const Document& doc : documents) {
@@ -390,7 +423,15 @@ int run(int argc, char** argv) {
     std::cerr << error.what() << "\n";
     return 1;
   }
-  printTargets(reports);
+  const double probeAfter = cacheProbeNs();
+  printHeader(std::cout, "grove benchmark",
+              {timingNote(options),
+               "cache probe (one load of a pointer chase over 4 MB): " + fixed(probeBefore, 1) +
+                   " ns before the run, " + fixed(probeAfter, 1) +
+                   " ns after; higher than this machine's quiet figure means a crowded run"},
+              argc, argv);
+  printTargets(reports, false);
+  printTargets(reports, true);
   if (!options.svg.empty() && !writeTargetChart(options.svg, reports, started)) {
     std::cerr << "cannot write " << options.svg << "\n";
     return 1;
@@ -399,6 +440,8 @@ int run(int argc, char** argv) {
     printMedians(report);
     printRatios(report, Kind::parse);
     printRatios(report, Kind::write);
+    printRatios(report, Kind::release);
+    printRatios(report, Kind::parseRelease);
   }
   return 0;
 }

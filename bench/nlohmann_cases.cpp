@@ -1,4 +1,4 @@
-// nlohmann/json's cases: parse, dump() and dump(1, '\t').
+// nlohmann/json's cases: parse, dump() and dump(1, '\t'), the release of a tree.
 #include <nlohmann/json.hpp>
 
 #include "bench.h"
@@ -22,6 +22,7 @@ void addNlohmannCases(const Document& doc, Suite& suite) {
       {names::nlohmann, names::dump, Kind::write, [tree](Keep&) { return tree->dump().size(); }});
   suite.cases.push_back({names::nlohmann, names::dumpTab, Kind::write,
                          [tree](Keep&) { return tree->dump(1, '\t').size(); }});
+  addReleaseCases(suite, names::nlohmann, [&doc] { return Keep(parseTree(doc.text)); });
   suite.probes.push_back({names::nlohmann, [&doc] { return Keep(parseTree(doc.text)); }});
 }
 

@@ -1,5 +1,5 @@
-// RapidJSON's cases: parse with default flags and with full precision, Writer and PrettyWriter;
-// and RapidJSON as the reference of the scaling run.
+// RapidJSON's cases: parse with default flags and with full precision, Writer and PrettyWriter,
+// the release of a full-precision tree; and RapidJSON as the reference of the scaling run.
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -52,6 +52,8 @@ void addRapidjsonCases(const Document& doc, Suite& suite) {
   suite.cases.push_back({names::rapidjson, names::rapidPretty, Kind::write, [tree](Keep&) {
                            return write<rapidjson::PrettyWriter<rapidjson::StringBuffer>>(*tree);
                          }});
+  addReleaseCases(suite, names::rapidjson,
+                  [&doc] { return Keep(parseTree<rapidjson::kParseFullPrecisionFlag>(doc.text)); });
   suite.probes.push_back({names::rapidjson, [&doc] {
                             return Keep(parseTree<rapidjson::kParseFullPrecisionFlag>(doc.text));
                           }});
