@@ -266,6 +266,72 @@ char* writeDigits(char* out, LargestUInt value) {
   return out + 16;
 }
 
+// The number of decimal digits of `magnitude` (below 1000).
+int exponentDigits(int magnitude) { return magnitude < 100 ? 2 : 3; }
+
+// The shortest form of a finite `value`, as std::to_chars writes it, with ".0" after an
+// integral text: the fixed notation when it is no longer than the exponent one ("%e" style,
+// two exponent digits at least), else the exponent one. Into kNumberRoom bytes; nullptr when
+// the digits are out of the exact arithmetic's range, or for a large integer (below).
+char* formatShortest(char* out, double value) {
+  if (std::signbit(value)) *out++ = '-';
+  if (value == 0) {
+    std::memcpy(out, "0.0", 3);
+    return out + 3;
+  }
+  SignificantDigits shortest;
+  int count = 0;
+  if (!roundShortest(std::fabs(value), &shortest, &count)) return nullptr;
+  const int exponent = shortest.exponent;
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits(magnitude);
+  int fixedLength;
+  if (exponent >= count - 1) {
+    fixedLength = exponent + 1;
+  } else if (exponent >= 0) {
+    fixedLength = count + 1;
+  } else {
+    fixedLength = count + 1 - exponent;
+  }
+  // The digits are moved apart by fixed-size moves of kMove bytes, and the fixed notation is
+  // chosen only where it has at most five zeros the digits lack, so kNumberRoom always holds
+  // the text and the moves.
+  constexpr std::size_t kMove = kMaxSignificantDigits;
+  const auto length = static_cast<std::size_t>(count);
+  if (fixedLength > exponentLength) {
+    writeDigits(out, shortest.digits);
+    if (count > 1) {
+      std::memmove(out + 2, out + 1, kMove - 1);
+      out[1] = '.';
+      out += length + 1;
+    } else {
+      ++out;
+    }
+    *out++ = 'e';
+    return writeExponent(out, exponent);
+  }
+  if (exponent < 0) {
+    const auto zeros = static_cast<std::size_t>(-exponent - 1);
+    std::memcpy(out, "0.00000", 8);
+    writeDigits(out + 2 + zeros, shortest.digits);
+    return out + 2 + zeros + length;
+  }
+  const auto whole = static_cast<std::size_t>(exponent + 1);
+  // From 2^53 on, an integer's shortest digits need not be its own, and std::to_chars writes
+  // the integer itself in the fixed notation: that rare text is left to it.
+  constexpr double kTwoTo53 = 9007199254740992.0;
+  if (whole > length && std::fabs(value) >= kTwoTo53) return nullptr;
+  char* const end = writeDigits(out, shortest.digits);
+  if (whole >= length) {
+    std::memcpy(end, "00000000", 8);
+    std::memcpy(out + whole, ".0", 2);
+    return out + whole + 2;
+  }
+  std::memmove(out + whole + 1, out + whole, kMove);
+  out[whole] = '.';
+  return out + length + 1;
+}
+
 }  // namespace
 
 char* writeShortDouble(char* out, double value, bool useSpecialFloats, unsigned int precision,
@@ -279,6 +345,9 @@ char* writeShortDouble(char* out, double value, bool useSpecialFloats, unsigned 
   }
   if (precisionType == significantDigits && precision <= kMaxSignificantDigits) {
     if (char* end = formatSignificantDigits(out, value, precision)) return end;
+  }
+  if (precisionType == shortestDigits) {
+    if (char* end = formatShortest(out, value)) return end;
   }
   return formatFinite(out, out + kNumberRoom, value, precision, precisionType);
 }

@@ -98,6 +98,42 @@ bool scaleAndRound(std::uint64_t mantissa, int binaryExponent, int scale, Wide* 
   return true;
 }
 
+// floor(numerator * 2^binaryExponent * 10^scale), and whether it is exact; false when an operand
+// would not fit 128 bits or the result 64.
+bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::uint64_t* floor,
+                  bool* exact) {
+  if (scale > kMaxFivePower || scale < -kMaxFivePower) return false;
+  const int shift = binaryExponent + scale;
+  Wide quotient;
+  if (scale >= 0) {
+    const Wide product = Wide{numerator} * kPowersOfFive[static_cast<std::size_t>(scale)];
+    if (shift >= 0) {
+      if (shift > 10) return false;
+      quotient = product << shift;
+      *exact = true;
+    } else {
+      if (shift < -127) return false;
+      quotient = product >> -shift;
+      *exact = (product & ((Wide{1} << -shift) - 1)) == 0;
+    }
+  } else {
+    Wide dividend = numerator;
+    Wide divisor = kPowersOfFive[static_cast<std::size_t>(-scale)];
+    if (shift >= 0) {
+      if (shift > 72) return false;
+      dividend <<= shift;
+    } else {
+      if (shift < -64) return false;
+      divisor <<= -shift;
+    }
+    quotient = dividend / divisor;
+    *exact = quotient * divisor == dividend;
+  }
+  if (quotient >> 64 != 0) return false;
+  *floor = static_cast<std::uint64_t>(quotient);
+  return true;
+}
+
 }  // namespace
 
 bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
@@ -132,9 +168,101 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
   return true;
 }
 
+// The shortest digits by the method of Ryu (Ulf Adams, 2018): the value and the two midpoints to
+// its neighbours, scaled to 17 or 18 digits, then digits removed while the scaled midpoints
+// still differ above them. Where Ryu works from tables of powers of five, the scaling here is exact
+// integer arithmetic, so every remainder is known and the trailing zeros are tested exactly.
+bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  const int biasedExponent = static_cast<int>(bits >> 52);
+  if (biasedExponent == 0) return false;
+  const std::uint64_t fraction = bits & kFractionMask;
+  const std::uint64_t mantissa = fraction | (kFractionMask + 1);
+  const int binaryExponent = biasedExponent - 1075;
+  // A reader rounding ties to even takes the midpoints themselves back to an even mantissa.
+  const bool acceptBounds = (mantissa & 1) == 0;
+  // Below a power of two the neighbour is half as far.
+  const std::uint64_t lowerGap = fraction == 0 && biasedExponent > 1 ? 1 : 2;
+  // In units of a quarter of the binary digit: the value, and the midpoints below and above.
+  const int quarterExponent = binaryExponent - 2;
+  // 10^(exponent) <= magnitude < 2 * 10^(exponent + 1): at this scale the midpoints have 17 or
+  // 18 digits, and the value is scaled by ten more, so that its first removed digit is known.
+  const int exponent = floorLog10Pow2(binaryExponent + 52);
+  const int scale = 16 - exponent;
+  std::uint64_t value, lower, upper;
+  bool valueExact, lowerExact, upperExact;
+  const int shift = quarterExponent + scale;
+  if (scale >= 0 && scale < kMaxFivePower && shift < 0 && shift > -64) {
+    // The usual magnitudes, from about 1e-10 to 1e16: products by one power of five, a shift by
+    // less than a word, and remainders in the low word.
+    const Wide five = kPowersOfFive[static_cast<std::size_t>(scale)];
+    const Wide middle = Wide{4 * mantissa} * five;
+    const Wide below = middle - lowerGap * five;
+    const Wide above = middle + 2 * five;
+    const Wide tenTimes = middle * 10;
+    const int right = -shift;
+    const std::uint64_t mask = (std::uint64_t{1} << right) - 1;
+    if (tenTimes >> right >> 64 != 0) return false;
+    value = static_cast<std::uint64_t>(tenTimes >> right);
+    lower = static_cast<std::uint64_t>(below >> right);
+    upper = static_cast<std::uint64_t>(above >> right);
+    valueExact = (static_cast<std::uint64_t>(tenTimes) & mask) == 0;
+    lowerExact = (static_cast<std::uint64_t>(below) & mask) == 0;
+    upperExact = (static_cast<std::uint64_t>(above) & mask) == 0;
+  } else if (!scaleExactly(4 * mantissa, quarterExponent, scale + 1, &value, &valueExact) ||
+             !scaleExactly(4 * mantissa - lowerGap, quarterExponent, scale, &lower, &lowerExact) ||
+             !scaleExactly(4 * mantissa + 2, quarterExponent, scale, &upper, &upperExact)) {
+    return false;
+  }
+  // An upper midpoint that is not taken back excludes itself.
+  if (upperExact && !acceptBounds) --upper;
+  bool lowerTrailingZeros = acceptBounds && lowerExact;
+  bool valueTrailingZeros = valueExact;
+  unsigned lastRemoved = static_cast<unsigned>(value % 10);
+  value /= 10;
+  int removed = 0;
+  while (upper / 10 > lower / 10) {
+    lowerTrailingZeros = lowerTrailingZeros && lower % 10 == 0;
+    valueTrailingZeros = valueTrailingZeros && lastRemoved == 0;
+    lastRemoved = static_cast<unsigned>(value % 10);
+    value /= 10;
+    upper /= 10;
+    lower /= 10;
+    ++removed;
+  }
+  if (lowerTrailingZeros) {
+    // The lower midpoint is itself a shorter text that reads back.
+    while (lower % 10 == 0) {
+      valueTrailingZeros = valueTrailingZeros && lastRemoved == 0;
+      lastRemoved = static_cast<unsigned>(value % 10);
+      value /= 10;
+      upper /= 10;
+      lower /= 10;
+      ++removed;
+    }
+  }
+  // Exactly half way between two texts of this length: the even one.
+  if (valueTrailingZeros && lastRemoved == 5 && value % 2 == 0) lastRemoved = 4;
+  const bool up = (value == lower && (!acceptBounds || !lowerTrailingZeros)) || lastRemoved >= 5;
+  const std::uint64_t digits = value + (up ? 1 : 0);
+  // Seventeen digits always suffice; anything else is no shortest form.
+  if (digits >= kPowersOfTen[kMaxSignificantDigits]) return false;
+  // Most shortest forms have 15 to 17 digits: counted down from there.
+  int length = kMaxSignificantDigits;
+  while (length > 1 && digits < kPowersOfTen[static_cast<std::size_t>(length - 1)]) --length;
+  result->digits = digits;
+  result->exponent = removed - scale + length - 1;
+  *count = length;
+  return true;
+}
+
 #else
 
 bool roundSignificant(double, int, SignificantDigits*) { return false; }
+
+bool roundShortest(double, SignificantDigits*, int*) { return false; }
 
 #endif
 

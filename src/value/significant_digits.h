@@ -23,6 +23,13 @@ constexpr int kMaxSignificantDigits = 17;
 /// 1e-11 or beyond about 1e38, and subnormals); callers then need a general formatter.
 bool roundSignificant(double magnitude, int count, SignificantDigits* result);
 
+/// The shortest digits of the finite, positive `magnitude` that read back as it (round to
+/// nearest, ties to even), the one nearest to it among several of that length (ties to even):
+/// the digits `std::to_chars` gives for the shortest form, `digits` with `*count` digits.
+/// Returns false, leaving the results as they were, where the fixed-width arithmetic does not
+/// reach (as for `roundSignificant`); callers then need a general formatter.
+bool roundShortest(double magnitude, SignificantDigits* result, int* count);
+
 }  // namespace detail
 }  // namespace Json
 
