@@ -92,6 +92,42 @@ TEST(Pointer, AbsentPlacesAreNullAndBadStepsThrow) {
   }
 }
 
+// The indices an array holds, in order, separated by spaces.
+std::string presentIndices(const Value& array) {
+  std::string out;
+  for (auto it = array.begin(); it != array.end(); ++it) {
+    out += (out.empty() ? "" : " ") + std::to_string(it.index());
+  }
+  return out;
+}
+
+// A gap of a sparse array is absent to every operation, and so is anything below it; the shared
+// null that the read-only subscript gives for a gap is never handed out.
+TEST(Pointer, GapsOfSparseArraysAreAbsent) {
+  Value doc;
+  doc["a"][3] = 1;  // indices 0 to 2 are gaps
+  const Value& view = doc;
+  for (const char* text : {"/a/0", "/a/2", "/a/0/x", "/a/1/0", "/a/2/-/y"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Pointer(text).find(doc), nullptr);
+    EXPECT_EQ(Pointer(text).find(view), nullptr);
+    EXPECT_FALSE(Pointer(text).remove(doc));
+  }
+  EXPECT_EQ(presentIndices(doc["a"]), "3");
+
+  // Made, a gap becomes an element of its own, which keeps what is written into it.
+  Value& made = Pointer("/a/1").make(doc);
+  made = 2;
+  made.setComment("// two", Json::commentAfterOnSameLine);
+  EXPECT_EQ(Pointer("/a/1").find(doc), &made);
+  Pointer("/a/0/x").make(doc) = true;
+  EXPECT_EQ(presentIndices(doc["a"]), "0 1 3");
+  EXPECT_EQ(doc["a"][0], parse(R"({"x": true})"));
+  EXPECT_EQ(doc["a"][1].getComment(Json::commentAfterOnSameLine), "// two");
+  EXPECT_TRUE(Value::nullSingleton().isNull());
+  EXPECT_FALSE(Value::nullSingleton().hasComment(Json::commentAfterOnSameLine));
+}
+
 TEST(Pointer, MakeCreatesWhatIsMissing) {
   Value doc;
   Pointer("/servers/-/name").make(doc) = "a";

@@ -589,7 +589,8 @@ class GROVE_API Pointer {
   explicit Pointer(const String& text);
 
   /// The value the pointer names, or null when a member or an element on the way is absent
-  /// ("-" names no element). Never modifies the tree. Throws `LogicError` "in Json::Pointer:
+  /// (a gap of a sparse array is absent, and so is anything below it; "-" names no element).
+  /// Never modifies the tree. Throws `LogicError` "in Json::Pointer:
   /// "TEXT": step N ("TOKEN"): cannot step into KIND" when a step meets a scalar or null (KIND
   /// is "null", "a boolean", "a number" or "a string"), and "... step N ("TOKEN"): not an
   /// array index" when an array is stepped into by anything else than an index or "-".
