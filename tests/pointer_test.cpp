@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "test_support.h"
+#include "tree_description.h"
 
 #include <string>
 #include <vector>
@@ -92,15 +93,6 @@ TEST(Pointer, AbsentPlacesAreNullAndBadStepsThrow) {
   }
 }
 
-// The indices an array holds, in order, separated by spaces.
-std::string presentIndices(const Value& array) {
-  std::string out;
-  for (auto it = array.begin(); it != array.end(); ++it) {
-    out += (out.empty() ? "" : " ") + std::to_string(it.index());
-  }
-  return out;
-}
-
 // A gap of a sparse array is absent to every operation, and so is anything below it; the shared
 // null that the read-only subscript gives for a gap is never handed out.
 TEST(Pointer, GapsOfSparseArraysAreAbsent) {
@@ -113,7 +105,7 @@ TEST(Pointer, GapsOfSparseArraysAreAbsent) {
     EXPECT_EQ(Pointer(text).find(view), nullptr);
     EXPECT_FALSE(Pointer(text).remove(doc));
   }
-  EXPECT_EQ(presentIndices(doc["a"]), "3");
+  EXPECT_EQ(grove_test::describe(doc["a"]), "[3:1,]");
 
   // Made, a gap becomes an element of its own, which keeps what is written into it.
   Value& made = Pointer("/a/1").make(doc);
@@ -121,9 +113,7 @@ TEST(Pointer, GapsOfSparseArraysAreAbsent) {
   made.setComment("// two", Json::commentAfterOnSameLine);
   EXPECT_EQ(Pointer("/a/1").find(doc), &made);
   Pointer("/a/0/x").make(doc) = true;
-  EXPECT_EQ(presentIndices(doc["a"]), "0 1 3");
-  EXPECT_EQ(doc["a"][0], parse(R"({"x": true})"));
-  EXPECT_EQ(doc["a"][1].getComment(Json::commentAfterOnSameLine), "// two");
+  EXPECT_EQ(grove_test::describe(doc["a"]), "[0:{x:?,},1:<1// two>2,3:1,]");
   EXPECT_TRUE(Value::nullSingleton().isNull());
   EXPECT_FALSE(Value::nullSingleton().hasComment(Json::commentAfterOnSameLine));
 }
