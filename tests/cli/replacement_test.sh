@@ -42,7 +42,9 @@ case_folder_synced_after_rename() {
   }
   mkdir folder
   printf '[1]' >folder/doc.json
-  strace -f -o trace.txt -e trace=rename,openat,fsync "$grove" --in-place --compact \
+  # LeakSanitizer cannot run under ptrace.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -o trace.txt -e trace=rename,openat,fsync "$grove" --in-place --compact \
     folder/doc.json >out.txt 2>err.txt || fail "grove failed: $(cat err.txt)"
   expect_file folder/doc.json $'[1]\n'
   # After the rename, the folder is opened and that descriptor synced.
