@@ -72,8 +72,8 @@ void addNulls(Value::ObjectValues& elements, ArrayIndex first, ArrayIndex last) 
     }
     if (pos == last) break;
   }
-  // In order, each usually just before the place after the one before it (the end, when
-  // growing), so the hints make the insertions cheap.
+  // Each goes in before the element after the one added last: its place when the gaps run on
+  // (and the end when growing), so the hint saves the search.
   auto hint = elements.lower_bound(Value::CZString(first));
   while (!nulls.empty()) hint = std::next(elements.insert(hint, nulls.extract(nulls.begin())));
 }

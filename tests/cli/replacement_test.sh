@@ -36,10 +36,10 @@ case_long_file_name() {
 
 # The rename is made durable: the folder is synced after it.
 case_folder_synced_after_rename() {
-  command -v strace >/dev/null || {
-    echo "skipped: strace is not installed"
+  if ! strace -o /dev/null true 2>/dev/null; then
+    echo "skipped: strace is not installed or may not trace here"
     exit 77
-  }
+  fi
   mkdir folder
   printf '[1]' >folder/doc.json
   # LeakSanitizer cannot run under ptrace.
