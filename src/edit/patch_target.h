@@ -39,6 +39,11 @@ class ValuePatchTarget final : public PatchTarget {
   void remove(const Pointer& at) override;
   void replace(const Pointer& at, const Value& value) override;
 
+  // Runs `apply` (`applyPatchTo` or `applyMergePatchTo`) on a copy of `document`, which takes
+  // the copy's place only when it returns: on a throw `document` is unchanged.
+  static void applyToCopy(Value& document, const Value& patch,
+                          void (*apply)(PatchTarget&, const Value&));
+
  private:
   Value& root_;
 };
