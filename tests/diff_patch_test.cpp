@@ -2,8 +2,7 @@
 // corpora, on random edits of them and on trees deeper than a small native stack could hold.
 #include <grove/patch.h>
 
-#include "reader_support.h"
-#include "test_support.h"
+#include "patch_support.h"
 
 #include <random>
 #include <string>
@@ -11,19 +10,8 @@
 
 namespace {
 
+using grove_test::parseJson;
 using Json::Value;
-
-Value parse(const std::string& text) {
-  const grove_test::Parsed parsed = grove_test::parseWith(text);
-  EXPECT_TRUE(parsed.ok) << parsed.errors << text;
-  return parsed.root;
-}
-
-Value readCorpus(const std::string& name) {
-  std::string text;
-  EXPECT_TRUE(grove_test::readFile(grove_test::testDataPath("corpora/" + name), &text)) << name;
-  return parse(text);
-}
 
 // Applies diffPatch(from, to) to a copy of `from` and expects `to`.
 void expectRoundTrip(const Value& from, const Value& to, const std::string& name) {
@@ -57,17 +45,17 @@ TEST(DiffPatch, Operations) {
       {"root", "1", R"("one")", R"([{"op": "replace", "path": "", "value": "one"}])"},
   };
   for (const Case& c : cases) {
-    const Value patch = Json::diffPatch(parse(c.from), parse(c.to));
-    EXPECT_TRUE(patch == parse(c.patch)) << c.name << ": " << patch.toStyledString();
-    expectRoundTrip(parse(c.from), parse(c.to), c.name);
+    const Value patch = Json::diffPatch(parseJson(c.from), parseJson(c.to));
+    EXPECT_TRUE(patch == parseJson(c.patch)) << c.name << ": " << patch.toStyledString();
+    expectRoundTrip(parseJson(c.from), parseJson(c.to), c.name);
   }
 }
 
 // Comments of `to` travel with the values the patch writes.
 TEST(DiffPatch, WrittenValuesCarryTheirComments) {
-  Value to = parse(R"({"a": 2})");
+  Value to = parseJson(R"({"a": 2})");
   to["a"].setComment("// two", Json::commentBefore);
-  const Value patch = Json::diffPatch(parse(R"({"a": 1})"), to);
+  const Value patch = Json::diffPatch(parseJson(R"({"a": 1})"), to);
   EXPECT_EQ(patch[0]["value"].getComment(Json::commentBefore), "// two");
 }
 
@@ -76,7 +64,7 @@ TEST(DiffPatch, SparseArraysAreReplacedWhole) {
   Value sparse;
   sparse[0] = 1;
   sparse[3] = 4;
-  const Value dense = parse("[1, 2, 3, 4]");
+  const Value dense = parseJson("[1, 2, 3, 4]");
   const Value patch = Json::diffPatch(dense, sparse);
   ASSERT_EQ(patch.size(), 1u);
   EXPECT_EQ(patch[0]["op"].asString(), "replace");
@@ -103,7 +91,7 @@ Value randomScalar(Rng& rng) {
     case 3:
       return Value(below(rng, 2) == 0);
     default:
-      return Value(parse(R"({"x": [1, "two"]})"));
+      return Value(parseJson(R"({"x": [1, "two"]})"));
   }
 }
 
@@ -143,7 +131,8 @@ void editRandomly(Value& root, Rng& rng) {
 TEST(DiffPatch, AppliedToTheSourceGivesTheTarget) {
   const char* const names[] = {"canada.json", "citm_catalog.json", "twitter.json"};
   std::vector<Value> corpora;
-  for (const char* name : names) corpora.push_back(readCorpus(name));
+  for (const char* name : names)
+    corpora.push_back(grove_test::readJsonFile(std::string("corpora/") + name));
   for (std::size_t a = 0; a < corpora.size(); ++a) {
     for (std::size_t b = 0; b < corpora.size(); ++b) {
       if (a == b) continue;
@@ -189,7 +178,7 @@ void expectDeepDiff() {
   Json::applyPatch(patched, patch);
   EXPECT_TRUE(patched == to);
   // "test" by JSON's rules: 2.0 is 2.
-  Value test = parse(R"([{"op": "test", "path": ""}])");
+  Value test = parseJson(R"([{"op": "test", "path": ""}])");
   test[0]["value"] = deepArrays(Value(2.0));
   EXPECT_NO_THROW(Json::applyPatch(patched, test));
 }

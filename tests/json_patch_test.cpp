@@ -2,27 +2,14 @@
 // JSON's number equality in "test", and which comments a patch keeps.
 #include <grove/patch.h>
 
-#include "reader_support.h"
-#include "test_support.h"
-#include "writer_support.h"
+#include "patch_support.h"
 
 #include <string>
 
 namespace {
 
+using grove_test::parseJson;
 using Json::Value;
-
-Value parse(const std::string& text) {
-  const grove_test::Parsed parsed = grove_test::parseWith(text);
-  EXPECT_TRUE(parsed.ok) << parsed.errors << text;
-  return parsed.root;
-}
-
-Value readSuite(const char* name) {
-  std::string text;
-  EXPECT_TRUE(grove_test::readFile(grove_test::testDataPath(name), &text)) << name;
-  return parse(text);
-}
 
 // Every record with a patch and not disabled: an expected document must come out; an error
 // must throw RuntimeError and leave the document as it was.
@@ -30,7 +17,7 @@ TEST(JsonPatch, ConformanceSuite) {
   int applied = 0;
   int refused = 0;
   for (const char* file : {"json-patch-tests/tests.json", "json-patch-tests/spec_tests.json"}) {
-    const Value suite = readSuite(file);
+    const Value suite = grove_test::readJsonFile(file);
     ASSERT_TRUE(suite.isArray()) << file;
     for (Json::ArrayIndex index = 0; index < suite.size(); ++index) {
       const Value& record = suite[index];
@@ -103,9 +90,9 @@ TEST(JsonPatch, ErrorsNameTheOperationAndItsPointer) {
        "size 2"},
   };
   for (const Case& c : cases) {
-    Value document = parse(c.document);
-    EXPECT_THROW_MSG(Json::applyPatch(document, parse(c.patch)), Json::RuntimeError, c.message);
-    EXPECT_EQ(document, parse(c.document)) << c.patch;
+    Value document = parseJson(c.document);
+    EXPECT_THROW_MSG(Json::applyPatch(document, parseJson(c.patch)), Json::RuntimeError, c.message);
+    EXPECT_EQ(document, parseJson(c.document)) << c.patch;
   }
 }
 
@@ -113,9 +100,9 @@ TEST(JsonPatch, ErrorsNameTheOperationAndItsPointer) {
 // although the first two had changed it.
 TEST(JsonPatch, AFailingOperationLeavesTheDocumentUnchanged) {
   const std::string text = "// head\n{\n  \"a\": 1, // one\n  \"b\": [true] /* list */\n}\n";
-  Value document = grove_test::parseWith(text, {{"allowComments", true}}).root;
+  Value document = parseJson(text);
   const std::string before = document.toStyledString();
-  const Value patch = parse(R"([{"op": "replace", "path": "/a", "value": 2},
+  const Value patch = parseJson(R"([{"op": "replace", "path": "/a", "value": 2},
                                 {"op": "remove", "path": "/b/0"},
                                 {"op": "test", "path": "/a", "value": 1}])");
   EXPECT_THROW_MSG(Json::applyPatch(document, patch), Json::RuntimeError,
@@ -144,15 +131,16 @@ TEST(JsonPatch, TestComparesNumbersByValue) {
       {"2^53 + 1 and the double 2^53", Value(twoTo53 + 1), Value(double(twoTo53)), false},
       {"largest int and 2^63", Value(Json::Value::maxInt64), Value(9223372036854775808.0), false},
       {"number and string", Value(10), Value("10"), false},
-      {"nested", parse(R"({"a": [1, {"b": 2.0}]})"), parse(R"({"a": [1.0, {"b": 2}]})"), true},
-      {"nested, different", parse(R"({"a": [1, {"b": 2.5}]})"), parse(R"({"a": [1, {"b": 2}]})"),
-       false},
-      {"more members", parse(R"({"a": 1, "b": 2})"), parse(R"({"a": 1})"), false},
+      {"nested", parseJson(R"({"a": [1, {"b": 2.0}]})"), parseJson(R"({"a": [1.0, {"b": 2}]})"),
+       true},
+      {"nested, different", parseJson(R"({"a": [1, {"b": 2.5}]})"),
+       parseJson(R"({"a": [1, {"b": 2}]})"), false},
+      {"more members", parseJson(R"({"a": 1, "b": 2})"), parseJson(R"({"a": 1})"), false},
   };
   for (const Case& c : cases) {
     Value document(Json::arrayValue);
     document.append(c.actual);
-    Value patch = parse(R"([{"op": "test", "path": "/0"}])");
+    Value patch = parseJson(R"([{"op": "test", "path": "/0"}])");
     patch[0]["value"] = c.expected;
     if (c.equal) {
       EXPECT_NO_THROW(Json::applyPatch(document, patch)) << c.name;
@@ -167,8 +155,8 @@ TEST(JsonPatch, TestComparesNumbersByValue) {
 TEST(JsonPatch, CommentsStayWithTheirValues) {
   const std::string text =
       "{\n  \"kept\": 1, // kept\n  \"replaced\": 2, // old\n  \"moved\": 3 // moved\n}\n";
-  Value document = grove_test::parseWith(text, {{"allowComments", true}}).root;
-  Value patch = parse(R"([{"op": "replace", "path": "/replaced", "value": 20},
+  Value document = parseJson(text);
+  Value patch = parseJson(R"([{"op": "replace", "path": "/replaced", "value": 20},
                           {"op": "move", "from": "/moved", "path": "/there"},
                           {"op": "copy", "from": "/kept", "path": "/copy"}])");
   patch[0]["value"].setComment("// new", Json::commentAfterOnSameLine);
@@ -187,9 +175,9 @@ TEST(JsonPatch, AGapOfASparseArrayIsAbsent) {
   document[2] = "c";
   document[0] = "a";
   EXPECT_THROW_MSG(
-      Json::applyPatch(document, parse(R"([{"op": "replace", "path": "/1", "value": "b"}])")),
+      Json::applyPatch(document, parseJson(R"([{"op": "replace", "path": "/1", "value": "b"}])")),
       Json::RuntimeError, "in Json::applyPatch(): operation 0 (replace /1): no value at the path");
-  Json::applyPatch(document, parse(R"([{"op": "replace", "path": "/2", "value": "C"},
+  Json::applyPatch(document, parseJson(R"([{"op": "replace", "path": "/2", "value": "C"},
                                        {"op": "add", "path": "/-", "value": "d"}])"));
   EXPECT_EQ(document[2].asString(), "C");
   EXPECT_EQ(document[3].asString(), "d");

@@ -1,26 +1,17 @@
 // JSON Merge Patch (RFC 7396) on trees: the examples of the RFC, comments, and deep patches.
 #include <grove/patch.h>
 
-#include "reader_support.h"
-#include "test_support.h"
+#include "patch_support.h"
 
 #include <string>
 
 namespace {
 
+using grove_test::parseJson;
 using Json::Value;
 
-Value parse(const std::string& text) {
-  const grove_test::Parsed parsed = grove_test::parseWith(text, {{"allowComments", true}});
-  EXPECT_TRUE(parsed.ok) << parsed.errors << text;
-  return parsed.root;
-}
-
 TEST(MergePatch, TheExamplesOfRfc7396) {
-  std::string text;
-  ASSERT_TRUE(
-      grove_test::readFile(grove_test::testDataPath("merge-patch/rfc7396-appendix-a.json"), &text));
-  const Value examples = parse(text);
+  const Value examples = grove_test::readJsonFile("merge-patch/rfc7396-appendix-a.json");
   ASSERT_EQ(examples.size(), 15u);
   for (Json::ArrayIndex index = 0; index < examples.size(); ++index) {
     const Value& example = examples[index];
@@ -34,20 +25,20 @@ TEST(MergePatch, TheExamplesOfRfc7396) {
 // Members the patch does not name keep their comments, and so do those it gives the value they
 // already have; a changed or added member carries the patch's comments.
 TEST(MergePatch, CommentsStayWithUntouchedValues) {
-  Value document = parse(R"({
+  Value document = parseJson(R"({
     "kept": 1, // kept
     "same": {"x": 1.50}, // same
     "changed": 2, // old
     "gone": 3
   })");
-  const Value patch = parse(R"({
+  const Value patch = parseJson(R"({
     "same": {"x": 1.5},
     "changed": 20, // new
     "gone": null,
     "added": {"y": null, "z": 1}
   })");
   Json::applyMergePatch(document, patch);
-  EXPECT_TRUE(document == parse(R"({"kept": 1, "same": {"x": 1.5}, "changed": 20,
+  EXPECT_TRUE(document == parseJson(R"({"kept": 1, "same": {"x": 1.5}, "changed": 20,
                                     "added": {"z": 1}})"));
   EXPECT_EQ(document["kept"].getComment(Json::commentAfterOnSameLine), "// kept");
   EXPECT_EQ(document["same"].getComment(Json::commentAfterOnSameLine), "// same");
