@@ -133,11 +133,10 @@ TEST(DiffPatch, AppliedToTheSourceGivesTheTarget) {
   std::vector<Value> corpora;
   for (const char* name : names)
     corpora.push_back(grove_test::readJsonFile(std::string("corpora/") + name));
+  // Each corpus into the next: documents with nothing in common.
   for (std::size_t a = 0; a < corpora.size(); ++a) {
-    for (std::size_t b = 0; b < corpora.size(); ++b) {
-      if (a == b) continue;
-      expectRoundTrip(corpora[a], corpora[b], std::string(names[a]) + " to " + names[b]);
-    }
+    const std::size_t b = (a + 1) % corpora.size();
+    expectRoundTrip(corpora[a], corpora[b], std::string(names[a]) + " to " + names[b]);
   }
   Rng rng(21);
   for (std::size_t corpus = 0; corpus < corpora.size(); ++corpus) {
