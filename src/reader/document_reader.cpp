@@ -29,8 +29,15 @@ struct SequenceState {
   bool nextDocument(Value& root);
   bool refillAfterRun(const Value* document);
   bool complete(const Value& document) const;
+  // Memory refused for a larger buffer passes through and ends the sequence, as the window
+  // may be left half moved.
   void readMore() {
-    window.readMore(next);
+    try {
+      window.readMore(next);
+    } catch (...) {
+      ended = true;
+      throw;
+    }
     next = window.begin();
   }
   // The end of a sequence whose stream failed: its exception, once the documents read before

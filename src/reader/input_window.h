@@ -44,7 +44,8 @@ class InputWindow {
   /// Drops the bytes before `keep` and reads more after them, growing the buffer when `keep`
   /// is already at its start and it is full. Afterwards `keep`'s byte is at `begin()` (or the
   /// CR before it, so that a CR LF is counted once) and other pointers into the window are
-  /// void. Never throws for the stream: a failure is kept in `failure()`.
+  /// void. Never throws for the stream: a failure is kept in `failure()`; memory refused for a
+  /// larger buffer throws `std::bad_alloc`, leaving the window unusable.
   void readMore(const char* keep);
 
  private:
