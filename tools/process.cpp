@@ -56,13 +56,14 @@ void reportErrors(const std::string& name, const std::vector<Json::ReaderError>&
 }
 
 // The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
-// be lost without a word: that is an error. `limit` is where the document's value ends.
+// be lost without a word: that is an error. `limit` is where the document's value ends; lines
+// are counted by LF alone in JSON Lines (`lines`).
 ExitStatus checkNoNul(const std::string& name, std::string_view text, std::ptrdiff_t limit,
-                      std::size_t end) {
+                      std::size_t end, bool lines = false) {
   const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
   const std::size_t nul = text.substr(0, end).find('\0', from);
   if (nul == std::string_view::npos) return kSuccess;
-  reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
+  reportAt(name, positionIn(text, nul, lines), "NUL byte after the JSON value");
   return kInvalidInput;
 }
 
@@ -137,7 +138,7 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
     } else {
       const std::size_t limit = static_cast<std::size_t>(root.getOffsetLimit());
       line = checkNoNul(name, text, root.getOffsetLimit(),
-                        std::min(text.find('\n', limit), text.size()));
+                        std::min(text.find('\n', limit), text.size()), true);
     }
     if (line == kSuccess) {
       const Json::TextPosition& start = documents.position();
