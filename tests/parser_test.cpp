@@ -250,6 +250,28 @@ TEST(Parser, NestingLimit) {
                    "Exceeded stackLimit in readValue().");
 }
 
+// Only a value passes the nesting limit: where the slot one level too deep holds none (the
+// text ends, or a bad token stands there), the error is the syntax error it is at any depth.
+TEST(Parser, NoValueTooDeepIsASyntaxErrorNotTheLimit) {
+  struct Case {
+    const char* text;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"{\"t\":[", error(7, kValueExpected)},
+      {"[[", error(3, kValueExpected)},
+      {"[[ /* c */", error(11, kValueExpected)},
+      {"[[x]]", error(3, kValueExpected)},
+      {"[[]]", ""},
+  };
+  for (const Case& c : cases) {
+    const grove_test::Parsed parsed = parseWith(c.text, {{"stackLimit", 2}});
+    EXPECT_EQ(parsed.errors, c.errors) << c.text;
+  }
+  EXPECT_THROW_MSG(parseWith("[[[", {{"stackLimit", 2}}), Json::RuntimeError,
+                   "Exceeded stackLimit in readValue().");
+}
+
 TEST(Parser, DeepDocumentsNeedNoNativeStack) {
   const int depth = 200000;
   const grove_test::Parsed parsed = parseWith(nested(depth, "7"), {{"stackLimit", depth + 1}});

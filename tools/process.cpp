@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +56,14 @@ void reportErrors(const std::string& name, const std::vector<Json::ReaderError>&
 }
 
 // The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
-// be lost without a word: that is an error. `limit` is where the document's value ends.
+// be lost without a word: that is an error. `limit` is where the document's value ends; lines
+// are counted by LF alone in JSON Lines (`lines`).
 ExitStatus checkNoNul(const std::string& name, std::string_view text, std::ptrdiff_t limit,
-                      std::size_t end) {
+                      std::size_t end, bool lines = false) {
   const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
   const std::size_t nul = text.substr(0, end).find('\0', from);
   if (nul == std::string_view::npos) return kSuccess;
-  reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
+  reportAt(name, positionIn(text, nul, lines), "NUL byte after the JSON value");
   return kInvalidInput;
 }
 
@@ -136,7 +138,7 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
     } else {
       const std::size_t limit = static_cast<std::size_t>(root.getOffsetLimit());
       line = checkNoNul(name, text, root.getOffsetLimit(),
-                        std::min(text.find('\n', limit), text.size()));
+                        std::min(text.find('\n', limit), text.size()), true);
     }
     if (line == kSuccess) {
       const Json::TextPosition& start = documents.position();
@@ -157,9 +159,13 @@ ExitStatus processText(const Tools& tools, const std::string& name, std::string_
 
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
   const std::string name = displayName(input);
+  const bool inPlace = tools.options.mode == Mode::inPlace;
+  // A file rewritten in place stays locked from before it is read until it is replaced.
+  std::optional<LockedFile> locked;
   std::string bytes;
   try {
-    bytes = readInput(input);
+    if (inPlace) locked.emplace(input);
+    bytes = inPlace ? locked->read() : readInput(input);
   } catch (const FileError& e) {
     reportError(e.what());
     return kUsageOrFileError;
@@ -168,7 +174,7 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
   const bool bom = tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text);
   if (bom) text.remove_prefix(kBom.size());
 
-  if (tools.options.mode != Mode::inPlace) {
+  if (!inPlace) {
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
     const ExitStatus status = processText(tools, name, text, out);
     if (out != nullptr) out->flush();

@@ -47,14 +47,14 @@ bool ReaderEngine::parse(const char* beginDoc, const char* endDoc, Value& root,
                          bool collectComments) {
   start(beginDoc, endDoc, collectComments, kInputStart);
   scanner_.skipBom(features_.skipBom_);
-  return readDocument(root);
+  return readDocument(root, features_.failIfExtra_);
 }
 
 bool ReaderEngine::parseAt(const char* beginDoc, const char* endDoc, Value& root,
                            bool collectComments, const TextOrigin& origin) {
   start(beginDoc, endDoc, collectComments, origin);
   findRoot();
-  return readDocument(root);
+  return readDocument(root, true);
 }
 
 bool ReaderEngine::parseNext(const char* beginDoc, const char* endDoc, Value& root,
@@ -97,12 +97,13 @@ bool ReaderEngine::readRoot(Value& root) {
   return ok;
 }
 
-// The root value and what may follow it in a document of its own.
-bool ReaderEngine::readDocument(Value& root) {
+// The root value and what may follow it in a document of its own: nothing but comments (where
+// allowed) when `failIfExtra`.
+bool ReaderEngine::readDocument(Value& root, bool failIfExtra) {
   const bool ok = readRoot(root);
   Token token;
   scanner_.skipCommentTokens(token);
-  if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
+  if (failIfExtra && token.type != tokenEndOfStream) {
     return errors_.add(ReaderErrorCode::extraText, token);
   }
   scanner_.attachPendingComments(root, commentAfter);
@@ -136,12 +137,13 @@ bool ReaderEngine::readValue() {
 
 // Starts the value on top of the stack: a scalar is read whole, a container is opened.
 ReaderEngine::Step ReaderEngine::openValue() {
-  if (nodes_.size() > features_.stackLimit_) {
-    scanner_.skipSpaces();  // so that the error points at the value's first byte
-    throwLimit(ReaderErrorCode::stackLimitExceeded, scanner_.cursor());
-  }
   Token token;
   scanner_.skipCommentTokens(token);
+  // Only a value passes the limit: a slot too deep that holds none, as when the text ends
+  // after the innermost '[', is the syntax error it would be anywhere.
+  if (nodes_.size() > features_.stackLimit_ && startsValue(token.type)) {
+    throwLimit(ReaderErrorCode::stackLimitExceeded, token.start);
+  }
   Value& current = *nodes_.back().value;
   scanner_.attachPendingComments(current, commentBefore);
   switch (token.type) {
@@ -212,6 +214,30 @@ ReaderEngine::Step ReaderEngine::separateOrClose(Step child, TokenType closing,
 bool ReaderEngine::mayCloseArray(const Node& array) const {
   return array.count == 0 ||
          (features_.allowTrailingCommas_ && !features_.allowDroppedNullPlaceholders_);
+}
+
+// Whether a token of `type` where a value is expected gives one: a value's first token, or a
+// dropped null placeholder's separator.
+bool ReaderEngine::startsValue(TokenType type) const {
+  switch (type) {
+    case tokenObjectBegin:
+    case tokenArrayBegin:
+    case tokenString:
+    case tokenNumber:
+    case tokenTrue:
+    case tokenFalse:
+    case tokenNull:
+    case tokenNaN:
+    case tokenPosInf:
+    case tokenNegInf:
+      return true;
+    case tokenArraySeparator:
+    case tokenArrayEnd:
+    case tokenObjectEnd:
+      return features_.allowDroppedNullPlaceholders_;
+    default:
+      return false;
+  }
 }
 
 // Continues the array on top after it was opened or after one of its elements completed:

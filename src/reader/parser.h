@@ -23,10 +23,12 @@ class ReaderEngine {
   ReaderEngine& operator=(const ReaderEngine&) = delete;
 
   /// Parses [beginDoc, endDoc) into `root`, in place; true when no error was recorded. Throws
-  /// `ParseLimitError` for the nesting limit and for a member name of 2^30 bytes or more.
+  /// `ParseLimitError` for a value nested deeper than the limit, at its first token, and for a
+  /// member name of 2^30 bytes or more.
   bool parse(const char* beginDoc, const char* endDoc, Value& root, bool collectComments);
-  /// Parses as `parse` does, but skips no byte-order mark and counts offsets and positions from
-  /// `origin`: one line of a JSON Lines input.
+  /// Parses as `parse` does, but skips no byte-order mark, counts offsets and positions from
+  /// `origin`, and takes any text after the root for an error, whatever "failIfExtra" says:
+  /// one line of a JSON Lines input, which holds one document.
   bool parseAt(const char* beginDoc, const char* endDoc, Value& root, bool collectComments,
                const TextOrigin& origin);
   /// Reads the next document of concatenated ones from [beginDoc, endDoc), which lies at
@@ -79,10 +81,11 @@ class ReaderEngine {
   void start(const char* beginDoc, const char* endDoc, bool collectComments,
              const TextOrigin& origin);
   Token findRoot();
-  bool readDocument(Value& root);
+  bool readDocument(Value& root, bool failIfExtra);
   bool readRoot(Value& root);
   bool readValue();
   Step openValue();
+  bool startsValue(TokenType type) const;
   Step separateOrClose(Step child, TokenType closing, ReaderErrorCode missing);
   bool mayCloseArray(const Node& array) const;
   Step resumeArray(Step child);

@@ -36,7 +36,7 @@ seed "$work/char_reader" '\xff\x07\x06' '\x89\x05\x06' '\x07\x04\x06' '\x81\x0d\
 # All features with comments collected, through each form of parse; a strict root alone.
 seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
 seed "$work/round_trip" ''
-# Concatenated and JSON Lines, smallest and largest buffers, with and without the relaxations.
+# Concatenated and JSON Lines, with and without the relaxations and the small nesting limit.
 seed "$work/sequence" '\x00' '\x01' '\x7e' '\x7f' '\x8f'
 mkdir -p "$work/path"
 i=0
