@@ -62,18 +62,49 @@ struct MemberMapDeleter {
   }
 };
 
-// Deletes a member map and everything in it. With the nodes in reach, each member is released
-// in place and its node given back in a batch, without the map's destructor: no call per node
-// for a key without text or a value without comments.
+#if defined(__GLIBCXX__)
+// The map nodes and the maps of one release, given back in batches.
+struct ReleaseBatches {
+  detail::NodeBatch nodes{detail::kMapNodeBytes};
+  detail::NodeBatch maps{sizeof(MemberMap)};
+};
+
+// Deletes a member map `depth` levels below where the release began, and everything in it:
+// each member released in place and its node given back in a batch, without the map's
+// destructor, so no call for a key without text or a value without comments, and nested
+// containers released here down to kRecursiveDepth levels, then through the queue of
+// `releasePayload`.
+void deleteMembers(MemberMap* members, ReleaseBatches& batches, unsigned depth) noexcept {
+  detail::releaseMapNodes(*members, [&batches, depth](MemberMap::value_type& member, void* node) {
+    Value& child = member.second;
+    const ValueType kind = child.type();
+    if (isContainer(kind)) {
+      MemberMap* const nested = detail::ValueAccess::membersOf(child);
+      if (depth + 1 < kRecursiveDepth || nested->empty()) {
+        deleteMembers(nested, batches, depth + 1);
+      } else {
+        const unsigned outer = releaseDepth;
+        releaseDepth = kRecursiveDepth;
+        child.releasePayload();
+        releaseDepth = outer;
+      }
+    } else if (kind == stringValue) {
+      child.releasePayload();
+    }
+    detail::ValueAccess::releaseComments(child);
+    detail::ValueAccess::releaseKey(const_cast<Value::CZString&>(member.first));
+    batches.nodes.add(node);
+  });
+  batches.maps.add(members);
+}
+#endif
+
+// Deletes a member map and everything in it, `releaseDepth` levels below where the release
+// began.
 void deleteMembers(MemberMap* members) noexcept {
 #if defined(__GLIBCXX__)
-  detail::NodeBatch nodes(detail::kMapNodeBytes);
-  detail::releaseMapNodes(*members, [&nodes](MemberMap::value_type& member, void* node) {
-    detail::ValueAccess::releaseInPlace(member.second);
-    detail::ValueAccess::releaseKey(const_cast<Value::CZString&>(member.first));
-    nodes.add(node);
-  });
-  detail::deallocateMapNode(members, sizeof(MemberMap));
+  ReleaseBatches batches;
+  deleteMembers(members, batches, releaseDepth);
 #else
   MemberMapDeleter()(members);
 #endif

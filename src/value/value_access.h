@@ -69,11 +69,10 @@ struct ValueAccess {
     return key.cstr_;
   }
 
-  /// Releases all that `value` owns, as its destructor would, leaving storage that is given
-  /// back without the destructor; the payload is released only when there is one to free.
-  static void releaseInPlace(Value& value) noexcept {
-    const ValueType kind = value.type();
-    if (value.isAllocated() || kind == arrayValue || kind == objectValue) value.releasePayload();
+  /// The member map of an array or object, to release it.
+  static Value::ObjectValues* membersOf(Value& container) { return container.value_.map_; }
+  /// Frees the comments of `value`, whose storage is then given back without its destructor.
+  static void releaseComments(Value& value) noexcept {
     if (value.comments_.ptr_ != nullptr) value.comments_.~Comments();
   }
   /// Frees the text a key owns, as its destructor does.
