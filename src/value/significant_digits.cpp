@@ -223,25 +223,21 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   unsigned lastRemoved = static_cast<unsigned>(value % 10);
   value /= 10;
   int removed = 0;
-  while (upper / 10 > lower / 10) {
-    lowerTrailingZeros = lowerTrailingZeros && lower % 10 == 0;
+  const auto removeDigit = [&] {
     valueTrailingZeros = valueTrailingZeros && lastRemoved == 0;
     lastRemoved = static_cast<unsigned>(value % 10);
     value /= 10;
     upper /= 10;
     lower /= 10;
     ++removed;
+  };
+  while (upper / 10 > lower / 10) {
+    lowerTrailingZeros = lowerTrailingZeros && lower % 10 == 0;
+    removeDigit();
   }
+  // The lower midpoint is itself a shorter text that reads back.
   if (lowerTrailingZeros) {
-    // The lower midpoint is itself a shorter text that reads back.
-    while (lower % 10 == 0) {
-      valueTrailingZeros = valueTrailingZeros && lastRemoved == 0;
-      lastRemoved = static_cast<unsigned>(value % 10);
-      value /= 10;
-      upper /= 10;
-      lower /= 10;
-      ++removed;
-    }
+    while (lower % 10 == 0) removeDigit();
   }
   // Exactly half way between two texts of this length: the even one.
   if (valueTrailingZeros && lastRemoved == 5 && value % 2 == 0) lastRemoved = 4;
