@@ -83,12 +83,18 @@ double cacheProbeNs() {
   for (std::size_t i = 0; i < kLines; ++i) lines[order[i]].next = &lines[order[(i + 1) % kLines]];
   const Line* at = &lines[0];
   for (std::size_t i = 0; i < kLines; ++i) at = at->next;  // warm the lines and the TLB
-  constexpr std::size_t kSteps = std::size_t{4} << 20;
-  auto start = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < kSteps; ++i) at = at->next;
-  auto stop = std::chrono::steady_clock::now();
+  // The fastest of three passes: the first may still find the core at a low clock.
+  constexpr std::size_t kSteps = std::size_t{2} << 20;
+  double fastest = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < kSteps; ++i) at = at->next;
+    auto stop = std::chrono::steady_clock::now();
+    double ns = std::chrono::duration<double, std::nano>(stop - start).count() / kSteps;
+    if (pass == 0 || ns < fastest) fastest = ns;
+  }
   if (at == nullptr) std::abort();  // keeps the chase
-  return std::chrono::duration<double, std::nano>(stop - start).count() / kSteps;
+  return fastest;
 }
 
 void sweepCaches() {
