@@ -3,6 +3,7 @@
 #define GROVE_GROVE_H
 
 #include <grove/reader.h>
+#include <grove/text_editor.h>
 #include <grove/types.h>
 #include <grove/value.h>
 #include <grove/writer.h>

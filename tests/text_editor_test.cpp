@@ -1,0 +1,103 @@
+// The text editor: edits that change only the bytes of what changed.
+#include <grove/text_editor.h>
+
+#include <grove/grove.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "text_editor_check.h"
+
+namespace {
+
+Json::Value parse(const std::string& text) {
+  Json::Value value;
+  std::string errors;
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+  return value;
+}
+
+struct EditCase {
+  const char* name;
+  const char* text;
+  char kind;  // 'r' replace, 'a' add, 'd' remove
+  const char* pointer;
+  const char* value;  // JSON text
+  const char* expected;
+};
+
+const EditCase kEdits[] = {
+    {"scalar in place", "{\n  \"a\": 1, // one\n  \"b\": 2\n}\n", 'r', "/a", "1.5",
+     "{\n  \"a\": 1.5, // one\n  \"b\": 2\n}\n"},
+    {"string in place", "[\"x\", 007]", 'r', "/0", "\"y\\u00e9\"", "[\"y\xc3\xa9\", 007]"},
+    {"root", "  // c\n  1  \n", 'r', "", "[1, 2]", "  // c\n  [1, 2]  \n"},
+    {"one-line object stays on one line", "{\"a\": {\"x\": 1}, \"b\": 2}", 'r', "/a",
+     "{\"y\": [1, 2], \"z\": {}}", "{\"a\": {\"y\": [1, 2], \"z\": {}}, \"b\": 2}"},
+    {"one-line where the old value was", "{\n    \"a\": 1\n}", 'r', "/a", "{\"k\": [true]}",
+     "{\n    \"a\": {\"k\": [true]}\n}"},
+    {"tabs", "{\n\t\"a\": [\n\t\t1\n\t]\n}", 'r', "/a", "[{\"k\": 1}, {\"long member name to wrap\": \"a long string value that fills the line and more\"}]",
+     "{\n\t\"a\": [\n\t\t{\"k\": 1},\n\t\t{\n\t\t\t\"long member name to wrap\": \"a long string value that fills the line and more\"\n\t\t}\n\t]\n}"},
+    {"member after the last", "{\n  \"b\": 1, // one\n  \"a\": 2 // two\n}", 'a', "/c", "3",
+     "{\n  \"b\": 1, // one\n  \"a\": 2, // two\n  \"c\": 3\n}"},
+    {"member with the colon style", "{\n  \"b\" : 1\n}", 'a', "/a", "true",
+     "{\n  \"b\" : 1,\n  \"a\" : true\n}"},
+    {"existing member is replaced", "{\"a\": 1}", 'a', "/a", "2", "{\"a\": 2}"},
+    {"member on one line", "{\"a\": 1, \"b\": 2}", 'a', "/c", "3",
+     "{\"a\": 1, \"b\": 2, \"c\": 3}"},
+    {"into an empty object", "{\n  \"a\": {}\n}", 'a', "/a/k", "1",
+     "{\n  \"a\": {\n    \"k\": 1\n  }\n}"},
+    {"into an empty array", "[\n  []\n]", 'a', "/0/-", "1", "[\n  [\n    1\n  ]\n]"},
+    {"element before the first", "[\n  // first\n  1,\n  2\n]", 'a', "/0", "0",
+     "[\n  0,\n  // first\n  1,\n  2\n]"},
+    {"element in the middle", "[1, 2]", 'a', "/1", "9", "[1, 9, 2]"},
+    {"element appended with a trailing comma", "[\n  1,\n]", 'a', "/-", "2",
+     "[\n  1,\n  2,\n]"},
+    {"leading comment kept for the next", "[ // c\n  1\n]", 'a', "/0", "0",
+     "[\n  0,\n  // c\n  1\n]"},
+    {"member removed with its comments", "{\n  // about a\n  \"a\": 1, // one\n  \"b\": 2\n}",
+     'd', "/a", "", "{\n  \"b\": 2\n}"},
+    {"last member takes the comma before", "{\n  \"a\": 1, // one\n  \"b\": 2\n}", 'd', "/b",
+     "", "{\n  \"a\": 1 // one\n}"},
+    {"element on one line", "[1, 2, 3]", 'd', "/1", "", "[1, 3]"},
+    {"first element on one line", "[1, 2]", 'd', "/0", "", "[2]"},
+    {"last element on one line", "[1, 2]", 'd', "/1", "", "[1]"},
+    {"only element", "[\n  1\n]", 'd', "/0", "", "[\n]"},
+    {"crlf", "{\r\n  \"a\": 1\r\n}\r\n", 'a', "/b", "[1, {\"c\": 2}]",
+     "{\r\n  \"a\": 1,\r\n  \"b\": [1, {\"c\": 2}]\r\n}\r\n"},
+    {"byte-order mark", "\xEF\xBB\xBF{\"a\": 1}", 'r', "/a", "2", "\xEF\xBB\xBF{\"a\": 2}"},
+};
+
+TEST(TextEditorTest, EditsChangeOnlyTheirBytes) {
+  for (const EditCase& c : kEdits) {
+    SCOPED_TRACE(c.name);
+    Json::TextEditor editor(c.text);
+    const Json::Pointer at(c.pointer);
+    Json::Value tree = editor.root();
+    if (c.kind == 'r') {
+      editor.replace(at, parse(c.value));
+      *at.find(tree) = parse(c.value);
+    } else if (c.kind == 'a') {
+      editor.add(at, parse(c.value));
+      Json::Value& parent = *Json::Pointer(at.text().substr(0, at.text().rfind('/'))).find(tree);
+      const std::string& last = at.tokens().back();
+      if (parent.isObject()) {
+        parent[last] = parse(c.value);
+      } else if (last == "-") {
+        parent.append(parse(c.value));
+      } else {
+        parent.insert(Json::ArrayIndex(std::stoul(last)), parse(c.value));
+      }
+    } else {
+      editor.remove(at);
+      at.remove(tree);
+    }
+    EXPECT_EQ(editor.text(), c.expected);
+    EXPECT_EQ(editor.root(), tree);
+    EXPECT_EQ(grove_test::rereadDifference(editor, Json::CharReaderBuilder()), "");
+  }
+}
+
+}  // namespace
