@@ -62,10 +62,12 @@ class GROVE_API TextEditor {
   /// the index `at` names, or appends it for "-" or the index after the last; the container
   /// must exist. Throws `LogicError` "in Json::TextEditor: "AT" names no container" when the
   /// parent is absent or a scalar, "... "AT": not an array index" and "... "AT": index out of
-  /// range" for an array step that does not fit, and the errors of `replace`.
+  /// range" for an array step that does not fit, and the errors of `replace`, and the
+  /// `RuntimeError` below.
   void add(const Pointer& at, const Value& value);
   /// Removes the value `at` names from its container. Throws `LogicError` "in
-  /// Json::TextEditor: "AT" names no value", or "... cannot remove the root" for "".
+  /// Json::TextEditor: "AT" names no value", or "... cannot remove the root" for "", and the
+  /// `RuntimeError` below.
   void remove(const Pointer& at);
 
   /// Besides those above, every edit throws `LogicError` "in Json::TextEditor: NaN and the
@@ -74,6 +76,13 @@ class GROVE_API TextEditor {
   /// "strictRoot", and `RuntimeError` "in Json::TextEditor: the text of "AT" is not where its
   /// offsets say" when the text around a value is not what the tree says it is (a tree
   /// changed behind the editor's back cannot happen, so this means a fault).
+  ///
+  /// Comments at the end of a container, after its last item (a commented-out last element),
+  /// are given by the reader to the next value read. A replaced or removed container keeps them
+  /// in the text, on a line after it. An element or member added or removed right after such a
+  /// container would take them from, or give them to, another value: that throws
+  /// `RuntimeError` "in Json::TextEditor: "AT" follows a container whose last comments go to
+  /// the value after it", and nothing changes.
 
  private:
   class Impl;

@@ -99,6 +99,18 @@ class TextEditor::Impl {
   // Moves the offsets of the tree past the last edit's cuts, all but those of `fresh_`.
   void settle();
   void checkRoot(const Value& value) const;
+  // The comments that end `previous` go to the next value read: an edit of the item after it
+  // would give them to another value.
+  void refuseAfterDangling(const Pointer& at, const ItemText& previous,
+                           std::size_t previousEnd) const;
+  // The comments at the end of a container's text that no value inside it takes: the reader
+  // gives them to the value after it, so they must stay in the text. Written on lines of
+  // their own.
+  // Their text; `endsLine` tells whether a line comment ends it.
+  // `previousEnd` is where the value completed before it ends, whose same-line comment may
+  // stand inside it.
+  std::string danglingComments(std::size_t begin, std::size_t end, std::size_t previousEnd,
+                               bool& endsLine) const;
 
   String text_;
   Value root_;
@@ -107,6 +119,7 @@ class TextEditor::Impl {
   std::string eol_;
   bool specialFloats_;
   bool strictRoot_;
+  std::unique_ptr<CharReader> parser_;
   std::vector<Shift> pending_;
   const Value* fresh_ = nullptr;  // the value written last, whose offsets are already right
 };
@@ -121,9 +134,9 @@ TextEditor::Impl::Impl(String text, const CharReaderBuilder& reader) : text_(std
   settings.settings_["rejectDupKeys"] = true;
   specialFloats_ = settings.settings_["allowSpecialFloats"].asBool();
   strictRoot_ = settings.settings_["strictRoot"].asBool();
-  const std::unique_ptr<CharReader> parser(settings.newCharReader());
+  parser_.reset(settings.newCharReader());
   String errors;
-  if (!parser->parse(text_.data(), text_.data() + text_.size(), &root_, &errors)) {
+  if (!parser_->parse(text_.data(), text_.data() + text_.size(), &root_, &errors)) {
     throwRuntimeError("in Json::TextEditor: the text is not JSON: " + errors);
   }
   if (settings.settings_["skipBom"].asBool() && std::string_view(text_).substr(0, 3) == kBom)
@@ -212,6 +225,51 @@ detail::TextStyle TextEditor::Impl::styleFor(const std::vector<const Value*>& pa
   return style;
 }
 
+std::string TextEditor::Impl::danglingComments(std::size_t begin, std::size_t end,
+                                               std::size_t previousEnd, bool& endsLine) const {
+  endsLine = false;
+  const char c = text_[begin];
+  if ((c != '[' && c != '{') || text_.find('/', begin) >= end) return std::string();
+  // Read alone, with the comment that belongs to the value before it left out.
+  std::string inside = text_.substr(begin, end - begin);
+  const TextScan scan(text_);
+  const std::size_t taken = detail::sameLineComment(scan, previousEnd);
+  if (taken != kNoPosition && taken > begin && taken < end)
+    inside.replace(taken - begin, scan.commentEnd(taken) - taken, " ");
+  Value alone;
+  if (!parser_->parse(inside.data(), inside.data() + inside.size(), &alone, nullptr) ||
+      !alone.hasComment(commentAfter))
+    return std::string();
+  const std::string comments = alone.getComment(commentAfter);
+  const TextScan scan(comments);
+  for (std::size_t p = scan.skipSpaces(0); p < comments.size(); p = scan.skipSpaces(p)) {
+    endsLine = scan.at(p + 1) == '/';
+    p = scan.commentEnd(p);
+    if (p == kNoPosition) break;
+  }
+  // Line breaks inside the comments are the document's; indenting them would change a block
+  // comment's text.
+  std::string out;
+  for (char byte : comments) {
+    if (byte == '\n') {
+      out += eol_;
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
+
+void TextEditor::Impl::refuseAfterDangling(const Pointer& at, const ItemText& previous,
+                                           std::size_t previousEnd) const {
+  bool lineComment = false;
+  if (!danglingComments(previous.valueStart, previous.valueEnd, previousEnd, lineComment)
+           .empty()) {
+    throwRuntimeError("in Json::TextEditor: " + quoted(at) +
+                      " follows a container whose last comments go to the value after it");
+  }
+}
+
 void TextEditor::Impl::checkRoot(const Value& value) const {
   if (strictRoot_ && !value.isArray() && !value.isObject())
     throwLogicError("in Json::TextEditor: the root must be an array or an object");
@@ -251,7 +309,24 @@ void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
   const bool oneLine = !scan.hasLineBreak(begin, end);
   Value fresh = writer.write(value, indent, begin - scan.lineStart(begin), oneLine,
                              target.getOffsetStart(), out);
-  commit({Cut{begin, end, std::move(out)}});
+  bool lineComment = false;
+  const std::string kept = danglingComments(begin, end, previousEnd(path), lineComment);
+  std::vector<Cut> cuts{Cut{begin, end, std::move(out)}};
+  if (!kept.empty()) {
+    // After the value's same-line comment, which stays the value's.
+    const std::size_t comment = detail::sameLineComment(scan, end);
+    std::size_t point = comment == kNoPosition ? end : detail::commentLineEnd(scan, comment);
+    const std::size_t next = scan.skipBlanks(point);
+    const bool lineEnds = next >= text_.size() || scan.isLineBreak(next);
+    if (lineEnds) point = next;  // a line comment would take in the blanks
+    std::string carried = eol_ + indent + kept + (lineComment && !lineEnds ? eol_ + indent : "");
+    if (point == end) {
+      cuts.front().text += carried;
+    } else {
+      cuts.push_back(Cut{point, point, std::move(carried)});
+    }
+  }
+  commit(std::move(cuts));
   Value& slot = *at.find(root_);
   slot.swapPayload(fresh);
   slot.setOffsetStart(fresh.getOffsetStart());
@@ -299,12 +374,16 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
   const bool trailing = count > 0 && layout.items.back().comma != kNoPosition;
   if (index > 0) {
     const ItemText& anchor = layout.items[index - 1];
+    refuseAfterDangling(at, anchor,
+                        index > 1 ? layout.items[index - 2].valueEnd : previousEnd(parents));
     const std::size_t comment = detail::sameLineComment(scan, anchor.valueEnd);
     const bool commaAfter = anchor.comma != kNoPosition;
     if (!commaAfter) cuts.push_back(Cut{anchor.valueEnd, anchor.valueEnd, ","});
     insertAt = comment != kNoPosition ? detail::commentLineEnd(scan, comment)
                : commaAfter           ? anchor.comma + 1
                                       : anchor.valueEnd;
+    // A comma on a later line than the anchor's same-line comment: the new item goes after it.
+    if (commaAfter && anchor.comma >= insertAt) insertAt = anchor.comma + 1;
     if (!cuts.empty() && insertAt == anchor.valueEnd) cuts.clear(), before = ",";
     const bool more = index < count || trailing;
     if (multiLine) {
@@ -313,6 +392,16 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
     } else {
       before += style.comma.substr(1) + name;
       if (more) after = ",";
+    }
+    // Comments between the anchor's value and its comma go to the next item: the new one goes
+    // before them, and that comma becomes its own.
+    const bool ownComment = comment != kNoPosition && commaAfter && comment < anchor.comma;
+    const std::size_t own = ownComment ? detail::commentLineEnd(scan, comment) : anchor.valueEnd;
+    if (commaAfter && scan.skipSpaces(own) < anchor.comma) {
+      insertAt = own;
+      const std::string gap = multiLine ? eol_ + indent : style.comma.substr(1);
+      before = (ownComment && scan.at(comment + 1) == '/' ? eol_ + indent + ", " : "," + gap) + name;
+      after.clear();
     }
   } else {
     const std::size_t comment = detail::sameLineComment(scan, previousEnd(parents));
@@ -375,15 +464,32 @@ void TextEditor::Impl::remove(const Pointer& at) {
   const ItemText& item = layout.items[index];
 
   // The comments before the item that the reader gives it: all after the previous item's
-  // same-line comment (or its comma), or after the opening bracket's.
+  // same-line comment (or its comma), or after the opening bracket's. Those between the
+  // previous value and its comma are cut apart from the item, the comma staying.
   std::size_t begin = item.start;
+  std::vector<Cut> cuts;
   {
     std::size_t from = layout.open + 1;
     std::size_t comment = kNoPosition;
     if (index > 0) {
       const ItemText& previous = layout.items[index - 1];
+      refuseAfterDangling(at, previous,
+                          index > 1 ? layout.items[index - 2].valueEnd : previousEnd(parents));
       comment = detail::sameLineComment(scan, previous.valueEnd);
       from = previous.comma + 1;
+      std::size_t own = previous.valueEnd;
+      if (comment != kNoPosition && comment < previous.comma)
+        own = detail::commentLineEnd(scan, comment);
+      const std::size_t first = scan.skipSpaces(own);
+      if (first < previous.comma) {
+        std::size_t last = first;
+        for (std::size_t p = first; p < previous.comma; p = scan.skipSpaces(p)) {
+          p = scan.commentEnd(p);
+          if (p == kNoPosition) detail::misplacedText(at.text());
+          last = p;
+        }
+        cuts.push_back(Cut{first, last, ""});
+      }
     } else {
       comment = detail::sameLineComment(scan, previousEnd(parents));
       if (comment != kNoPosition && comment < layout.open) comment = kNoPosition;
@@ -398,9 +504,17 @@ void TextEditor::Impl::remove(const Pointer& at) {
   // Its comma and same-line comment.
   std::size_t end = item.valueEnd;
   const std::size_t comment = detail::sameLineComment(scan, item.valueEnd);
-  if (item.comma != kNoPosition) end = item.comma + 1;
-  if (comment != kNoPosition) end = std::max(end, detail::commentLineEnd(scan, comment));
-  std::vector<Cut> cuts;
+  if (comment != kNoPosition) end = detail::commentLineEnd(scan, comment);
+  // Comments between the value and its comma that are not its own go to the next value, so
+  // they stay and the comma is cut alone.
+  std::size_t ownComma = item.comma;
+  if (item.comma != kNoPosition) {
+    if (end < item.comma && scan.skipSpaces(end) != item.comma) {
+      ownComma = kNoPosition;
+    } else {
+      end = std::max(end, item.comma + 1);
+    }
+  }
   // The last item without a comma of its own takes the one before it.
   if (item.comma == kNoPosition && index > 0) {
     const std::size_t comma = layout.items[index - 1].comma;
@@ -415,10 +529,21 @@ void TextEditor::Impl::remove(const Pointer& at) {
   if (scan.startsLine(begin) && endsLine && lineEnd < text_.size()) {
     begin = scan.lineStart(begin);
     end = scan.pastLineBreak(lineEnd);
-  } else if (!endsLine && item.comma != kNoPosition && end == item.comma + 1) {
+  } else if (!endsLine && ownComma != kNoPosition && end == item.comma + 1) {
     end = lineEnd;
   }
-  cuts.push_back(Cut{begin, end, ""});
+  const std::string indent(scan.indentationOf(item.start));
+  bool lineComment = false;
+  std::string kept = danglingComments(
+      item.valueStart, item.valueEnd,
+      index > 0 ? layout.items[index - 1].valueEnd : previousEnd(parents), lineComment);
+  if (!kept.empty()) {
+    kept = begin == scan.lineStart(begin) ? indent + kept + eol_
+                                          : eol_ + indent + kept + eol_ + indent;
+  }
+  cuts.push_back(Cut{begin, end, std::move(kept)});
+  if (item.comma != kNoPosition && ownComma == kNoPosition)
+    cuts.push_back(Cut{item.comma, item.comma + 1, ""});
   commit(std::move(cuts));
   at.remove(root_);
   fresh_ = nullptr;
