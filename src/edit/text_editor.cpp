@@ -241,10 +241,10 @@ std::string TextEditor::Impl::danglingComments(std::size_t begin, std::size_t en
       !alone.hasComment(commentAfter))
     return std::string();
   const std::string comments = alone.getComment(commentAfter);
-  const TextScan scan(comments);
-  for (std::size_t p = scan.skipSpaces(0); p < comments.size(); p = scan.skipSpaces(p)) {
-    endsLine = scan.at(p + 1) == '/';
-    p = scan.commentEnd(p);
+  const TextScan lines(comments);
+  for (std::size_t p = lines.skipSpaces(0); p < comments.size(); p = lines.skipSpaces(p)) {
+    endsLine = lines.at(p + 1) == '/';
+    p = lines.commentEnd(p);
     if (p == kNoPosition) break;
   }
   // Line breaks inside the comments are the document's; indenting them would change a block
