@@ -80,9 +80,10 @@ class GROVE_API TextEditor {
   /// Comments at the end of a container, after its last item (a commented-out last element),
   /// are given by the reader to the next value read. A replaced or removed container keeps them
   /// in the text, on a line after it. An element or member added or removed right after such a
-  /// container would take them from, or give them to, another value: that throws
-  /// `RuntimeError` "in Json::TextEditor: "AT" follows a container whose last comments go to
-  /// the value after it", and nothing changes.
+  /// container would take them from, or give them to, another value, as would an element
+  /// inserted before a container that holds the same-line comment of the element before it:
+  /// that throws `RuntimeError` "in Json::TextEditor: "AT": the comments around it would not
+  /// keep their values", and nothing changes.
 
  private:
   class Impl;

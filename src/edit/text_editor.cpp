@@ -99,6 +99,12 @@ class TextEditor::Impl {
   // Moves the offsets of the tree past the last edit's cuts, all but those of `fresh_`.
   void settle();
   void checkRoot(const Value& value) const;
+  // Where comments are many, reading the edited container alone must give each value of the
+  // edited tree its comments, and the same last comments for the value after it; else the edit
+  // is refused. `edit` makes the change on a copy of the container.
+  template <typename Edit>
+  void checkComments(const Pointer& at, const std::vector<const Value*>& parents,
+                     const std::vector<Cut>& cuts, Edit edit) const;
   // The comments that end `previous` go to the next value read: an edit of the item after it
   // would give them to another value.
   void refuseAfterDangling(const Pointer& at, const ItemText& previous,
@@ -260,19 +266,105 @@ std::string TextEditor::Impl::danglingComments(std::size_t begin, std::size_t en
   return out;
 }
 
+namespace {
+
+[[noreturn]] void refuseForComments(const Pointer& at) {
+  throwRuntimeError("in Json::TextEditor: " + quoted(at) +
+                    ": the comments around it would not keep their values");
+}
+
+}  // namespace
+
 void TextEditor::Impl::refuseAfterDangling(const Pointer& at, const ItemText& previous,
                                            std::size_t previousEnd) const {
   bool lineComment = false;
   if (!danglingComments(previous.valueStart, previous.valueEnd, previousEnd, lineComment)
            .empty()) {
-    throwRuntimeError("in Json::TextEditor: " + quoted(at) +
-                      " follows a container whose last comments go to the value after it");
+    refuseForComments(at);
   }
 }
 
 void TextEditor::Impl::checkRoot(const Value& value) const {
   if (strictRoot_ && !value.isArray() && !value.isObject())
     throwLogicError("in Json::TextEditor: the root must be an array or an object");
+}
+
+
+namespace {
+
+bool sameComments(const Value& read, const Value& edited) {
+  for (int placement = 0; placement < commentPlacementCount; ++placement) {
+    const auto which = static_cast<CommentPlacement>(placement);
+    if (read.getComment(which) != edited.getComment(which)) return false;
+  }
+  if (read.size() != edited.size() || read.type() != edited.type()) return false;
+  if (read.isArray()) {
+    for (ArrayIndex i = 0; i < read.size(); ++i) {
+      if (!sameComments(read[i], edited[i])) return false;
+    }
+  } else if (read.isObject()) {
+    for (auto it = read.begin(); it != read.end(); ++it) {
+      const std::string name = it.name();
+      const Value* other = edited.find(name.data(), name.data() + name.size());
+      if (other == nullptr || !sameComments(*it, *other)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+template <typename Edit>
+void TextEditor::Impl::checkComments(const Pointer& at, const std::vector<const Value*>& parents,
+                                     const std::vector<Cut>& cuts, Edit edit) const {
+  const Value& container = *parents.back();
+  const std::size_t open = position(container.getOffsetStart());
+  const std::size_t limit = position(container.getOffsetLimit());
+  if (text_.find('/', open) >= limit) return;
+  const std::size_t before = previousEnd(parents);
+  bool lineComment = false;
+  const std::string dangling = danglingComments(open, limit, before, lineComment);
+  std::string edited;
+  std::size_t from = open;
+  for (const Cut& cut : cuts) {
+    if (cut.begin < open || cut.end > limit) return;  // the root's own edit
+    edited.append(text_, from, cut.begin - from);
+    edited += cut.text;
+    from = cut.end;
+  }
+  edited.append(text_, from, limit - from);
+  const TextScan scan(text_);
+  const std::size_t taken = detail::sameLineComment(scan, before);
+  // The same-line comment of the value before the container stays the same one.
+  if (before != kNoPosition) {
+    const std::string lead = text_.substr(before, open - before) + edited;
+    const TextScan leading(lead);
+    const std::size_t now = detail::sameLineComment(leading, 0);
+    const std::string was = taken == kNoPosition ? "" : text_.substr(taken, scan.commentEnd(taken) - taken);
+    if ((now == kNoPosition ? "" : lead.substr(now, leading.commentEnd(now) - now)) != was)
+      refuseForComments(at);
+    if (now != kNoPosition && now >= open - before)
+      edited.replace(now - (open - before), leading.commentEnd(now) - now, " ");
+  }
+  Value expected(container);
+  edit(expected);
+  Value read;
+  if (!parser_->parse(edited.data(), edited.data() + edited.size(), &read, nullptr) ||
+      read.getComment(commentAfter) != dangling) {
+    refuseForComments(at);
+  }
+  // The container's own comments stand outside its text: only its items' are compared.
+  if (read.type() != expected.type() || read.size() != expected.size()) refuseForComments(at);
+  for (auto it = read.begin(); it != read.end(); ++it) {
+    const Value* other = nullptr;
+    if (read.isArray()) {
+      other = &expected[it.index()];
+    } else {
+      const std::string name = it.name();
+      other = expected.find(name.data(), name.data() + name.size());
+    }
+    if (other == nullptr || !sameComments(*it, *other)) refuseForComments(at);
+  }
 }
 
 void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
@@ -325,6 +417,15 @@ void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
     } else {
       cuts.push_back(Cut{point, point, std::move(carried)});
     }
+  }
+  if (path.size() > 1 && (value.isArray() || value.isObject() || target.isArray() ||
+                          target.isObject())) {
+    const std::vector<const Value*> parents(path.begin(), path.end() - 1);
+    const std::string& token = at.tokens().back();
+    checkComments(at, parents, cuts, [&](Value& copy) {
+      Value payload(fresh);
+      (copy.isArray() ? copy[ArrayIndex(std::stoul(token))] : copy[token]).swapPayload(payload);
+    });
   }
   commit(std::move(cuts));
   Value& slot = *at.find(root_);
@@ -379,6 +480,9 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
     const std::size_t comment = detail::sameLineComment(scan, anchor.valueEnd);
     const bool commaAfter = anchor.comma != kNoPosition;
     if (!commaAfter) cuts.push_back(Cut{anchor.valueEnd, anchor.valueEnd, ","});
+    // The anchor's same-line comment inside the next item: the new one cannot come between.
+    if (comment != kNoPosition && index < count && comment > layout.items[index].start)
+      refuseForComments(at);
     insertAt = comment != kNoPosition ? detail::commentLineEnd(scan, comment)
                : commaAfter           ? anchor.comma + 1
                                       : anchor.valueEnd;
@@ -435,6 +539,13 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
                              std::ptrdiff_t(insertAt - base_) + shiftBefore, out);
   out += after;
   cuts.push_back(Cut{insertAt, cutEnd, std::move(out)});
+  checkComments(at, parents, cuts, [&](Value& copy) {
+    if (copy.isObject()) {
+      copy[token] = fresh;
+    } else {
+      copy.insert(index, fresh);
+    }
+  });
   commit(std::move(cuts));
 
   Value& container = *Pointer(at.text().substr(0, at.text().rfind('/'))).find(root_);
@@ -544,6 +655,15 @@ void TextEditor::Impl::remove(const Pointer& at) {
   cuts.push_back(Cut{begin, end, std::move(kept)});
   if (item.comma != kNoPosition && ownComma == kNoPosition)
     cuts.push_back(Cut{item.comma, item.comma + 1, ""});
+  const std::string& token = at.tokens().back();
+  checkComments(at, parents, cuts, [&](Value& copy) {
+    if (copy.isArray()) {
+      Value gone;
+      copy.removeIndex(ArrayIndex(std::stoul(token)), &gone);
+    } else {
+      copy.removeMember(token);
+    }
+  });
   commit(std::move(cuts));
   at.remove(root_);
   fresh_ = nullptr;

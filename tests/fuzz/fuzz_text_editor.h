@@ -126,7 +126,7 @@ bool made(Edit edit, const Json::TextEditor& editor, const std::string& old) {
     edit();
     return true;
   } catch (const Json::RuntimeError& e) {
-    require(std::string(e.what()).find("follows a container whose last comments") !=
+    require(std::string(e.what()).find("the comments around it would not keep") !=
                 std::string::npos,
             e.what());
     require(editor.text() == old, "a refused edit changed the text");
@@ -154,7 +154,7 @@ inline void fuzzTextEditor(const std::uint8_t* data, std::size_t size) {
       const Json::Value value = newValue(in);
       const std::size_t begin = base + std::size_t(target.getOffsetStart());
       const std::size_t end = base + std::size_t(target.getOffsetLimit());
-      editor.replace(at, value);
+      if (!made([&] { editor.replace(at, value); }, editor, old)) continue;
       *at.find(tree) = value;
       requireKept(old, editor.text(), begin, end, false);
     } else if (target.isArray() || target.isObject()) {
