@@ -207,6 +207,10 @@ const OptionSpec kOptions[] = {
      "it keeps its comments, as does the rest of the file",
      applyPut},
     {'\0', "--delete", "POINTER", Section::edits, "remove the value POINTER names", applyDelete},
+    {'\0', "--reformat", nullptr, Section::edits,
+     "with --put or --delete, write the whole document anew with the\n"
+     "writer's layout instead of changing only the bytes of the edits",
+     [](ParseState& s, const std::string&) { s.options.reformat = true; }},
     {'c', "--compact", nullptr, Section::output,
      "one line; comments are dropped unless --comments all asks for them\n"
      "(a // comment ends its line)",
@@ -364,6 +368,7 @@ void checkCombinations(const ParseState& state) {
     throw UsageError("--get writes one value, so it takes no --put, --delete or --in-place");
   }
   if (options.raw && !options.get) throw UsageError("--raw needs --get");
+  if (options.reformat && !editing) throw UsageError("--reformat needs --put or --delete");
   if (options.lines && state.indentationChosen &&
       !options.writer.settings["indentation"].asString().empty()) {
     throw UsageError("--lines writes each document on one line, so it takes no indentation");
@@ -419,6 +424,8 @@ Options parseCommandLine(int argc, const char* const* argv) {
   Options& options = state.options;
   if (options.inputs.empty()) options.inputs.emplace_back(kStdinName);
   checkCombinations(state);
+  // A layout asked for is a layout for the whole document.
+  if (state.indentationChosen || state.commentsChosen) options.reformat = true;
   settleSettings(state);
   for (const auto& put : state.putTexts) {
     Edit& edit = options.edits[put.first];

@@ -47,6 +47,9 @@ struct Options {
   std::optional<Json::Pointer> get;  ///< write only the value this names
   bool raw = false;                  ///< with `get`: a string value as its bytes
   std::vector<Edit> edits;
+  /// `--reformat`, or a layout option: the edits are made on the tree and the whole document is
+  /// written anew; otherwise they change only their own bytes of the text.
+  bool reformat = false;
   Json::CharReaderBuilder reader;  ///< the builder's defaults, changed by the options
   Json::StreamWriterBuilder writer;
 };

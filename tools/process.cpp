@@ -38,6 +38,11 @@ std::string displayName(const std::string& input) {
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
 
+// Whether the edits change only their own bytes of the text, which is then written as it is.
+bool editsInText(const Options& options) {
+  return !options.edits.empty() && !options.reformat && !options.lines;
+}
+
 // Syntax errors are never thrown, and a reader's only other `RuntimeError` besides its limits
 // is memory refused for a string copy: that ends the run as out of memory does.
 ExitStatus unexpectedReaderError(const std::string& name, const Json::Exception& error) {
@@ -91,7 +96,7 @@ ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Val
 
 // The whole text as one document; nothing is written unless all of it was read.
 ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
-                           std::ostream* out) {
+                           std::string_view whole, std::ostream* out) {
   Json::Value root;
   std::vector<Json::ReaderError> errors;
   bool ok = false;
@@ -108,7 +113,18 @@ ExitStatus processDocument(const Tools& tools, const std::string& name, std::str
     return kInvalidInput;
   }
   const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
-  return status != kSuccess ? status : writeDocument(tools, name, root, out);
+  if (status != kSuccess) return status;
+  if (!editsInText(tools.options)) return writeDocument(tools, name, root, out);
+  // The whole input, its byte-order mark too, edited where the edits are and kept elsewhere.
+  std::string edited;
+  try {
+    edited = editText(tools.options.edits, std::string(whole), tools.options.reader);
+  } catch (const EditError& e) {
+    reportError(name + ": " + e.what());
+    return kInvalidInput;
+  }
+  if (out != nullptr) out->write(edited.data(), std::streamsize(edited.size()));
+  return kSuccess;
 }
 
 // JSON Lines: each line one document, each reported at its own line. Every line is read so
@@ -150,9 +166,9 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
 }
 
 ExitStatus processText(const Tools& tools, const std::string& name, std::string_view text,
-                       std::ostream* out) {
+                       std::string_view whole, std::ostream* out) {
   return tools.options.lines ? processLines(tools, name, text, out)
-                             : processDocument(tools, name, text, out);
+                             : processDocument(tools, name, text, whole, out);
 }
 
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
@@ -170,15 +186,15 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
 
   if (tools.options.mode != Mode::inPlace) {
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
-    const ExitStatus status = processText(tools, name, text, out);
+    const ExitStatus status = processText(tools, name, text, bytes, out);
     if (out != nullptr) out->flush();
     return status;
   }
   try {
     InPlaceOutput out(input, bytes);
-    // The mark the reader skipped is part of the file, and stays.
-    if (bom) out.stream().write(kBom.data(), kBom.size());
-    const ExitStatus status = processText(tools, name, text, &out.stream());
+    // The mark the reader skipped is part of the file, and stays (an edited text keeps its own).
+    if (bom && !editsInText(tools.options)) out.stream().write(kBom.data(), kBom.size());
+    const ExitStatus status = processText(tools, name, text, bytes, &out.stream());
     if (status == kSuccess) out.finish();  // otherwise the file stays as it was
     return status;
   } catch (const FileError& e) {
