@@ -68,6 +68,9 @@ std::string editText(const std::vector<Edit>& edits, std::string text,
     for (const Edit& edit : edits) {
       if (edit.kind == Edit::put) {
         put(edit, editor);
+      } else if (edit.pointer.tokens().empty()) {
+        Json::Value root;
+        edit.pointer.remove(root);  // the pointer's own message for the root
       } else if (editor.find(edit.pointer) == nullptr) {
         absent(edit.pointer);
       } else {
