@@ -191,10 +191,10 @@ bool Scanner::readComment() {
   const char* begin = cursor_ - 1;
   if (cursor_ == end_) return false;
   bool lineComment = false;
-  bool hasLineFeed = false;
+  bool hasLineBreak = false;
   switch (*cursor_++) {
     case '*':
-      if (!readCStyleComment(&hasLineFeed)) return false;
+      if (!readCStyleComment(&hasLineBreak)) return false;
       break;
     case '/':
       readCppStyleComment();
@@ -203,19 +203,21 @@ bool Scanner::readComment() {
     default:
       return false;
   }
-  if (collectComments_) addComment(begin, cursor_, placeComment(begin, lineComment, hasLineFeed));
+  if (collectComments_) addComment(begin, cursor_, placeComment(begin, lineComment, hasLineBreak));
   return true;
 }
 
-bool Scanner::readCStyleComment(bool* hasLineFeed) {
-  *hasLineFeed = false;
+// A CR is a line break here as it is everywhere else (in the line count, in the gap before a
+// comment, and in the text stored, where it becomes LF).
+bool Scanner::readCStyleComment(bool* hasLineBreak) {
+  *hasLineBreak = false;
   while (cursor_ != end_) {
     const char c = *cursor_++;
     if (c == '*' && atByte('/')) {
       ++cursor_;
       return true;
     }
-    if (c == '\n') *hasLineFeed = true;
+    if (c == '\n' || c == '\r') *hasLineBreak = true;
   }
   return false;
 }
@@ -232,12 +234,12 @@ void Scanner::readCppStyleComment() {
   }
 }
 
-CommentPlacement Scanner::placeComment(const char* begin, bool lineComment, bool hasLineFeed) {
+CommentPlacement Scanner::placeComment(const char* begin, bool lineComment, bool hasLineBreak) {
   if (prevValueEnd_ == nullptr || containsNewLine(prevValueEnd_, begin)) return commentBefore;
-  if (dialect_.sameLineRule == SameLineRule::lastComment) {
-    return lineComment || !containsNewLine(begin, cursor_) ? commentAfterOnSameLine : commentBefore;
-  }
-  if (prevValueCommented_ || (!lineComment && hasLineFeed)) return commentBefore;
+  // A block comment that spans lines belongs to what follows it.
+  if (!lineComment && hasLineBreak) return commentBefore;
+  if (dialect_.sameLineRule == SameLineRule::lastComment) return commentAfterOnSameLine;
+  if (prevValueCommented_) return commentBefore;
   prevValueCommented_ = true;
   return commentAfterOnSameLine;
 }

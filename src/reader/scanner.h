@@ -115,9 +115,9 @@ class Scanner {
   bool readString(char quote, bool& escaped);
   bool readComment();
   void skipComments();
-  bool readCStyleComment(bool* hasLineFeed);
+  bool readCStyleComment(bool* hasLineBreak);
   void readCppStyleComment();
-  CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineFeed);
+  CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineBreak);
   void addComment(const char* begin, const char* end, CommentPlacement placement);
   TokenType scanSigned(bool signSeen, TokenType infinity);
   void attachComments(Value& value, CommentPlacement placement);
