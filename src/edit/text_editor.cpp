@@ -402,7 +402,9 @@ void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
   Value fresh = writer.write(value, indent, begin - scan.lineStart(begin), oneLine,
                              target.getOffsetStart(), out);
   bool lineComment = false;
-  const std::string kept = danglingComments(begin, end, previousEnd(path), lineComment);
+  const bool container = target.isArray() || target.isObject();
+  const std::string kept =
+      container ? danglingComments(begin, end, previousEnd(path), lineComment) : std::string();
   std::vector<Cut> cuts{Cut{begin, end, std::move(out)}};
   if (!kept.empty()) {
     // After the value's same-line comment, which stays the value's.
