@@ -15,7 +15,8 @@ namespace bench {
 namespace {
 
 std::string commentedDocument(std::size_t bytes) {
-  std::string text = "// Generated records; every tenth carries a comment.\n{\n    \"records\": [\n";
+  std::string text =
+      "// Generated records; every tenth carries a comment.\n{\n    \"records\": [\n";
   for (std::size_t i = 0; text.size() < bytes; ++i) {
     if (i > 0) text += ",\n";
     if (i % 10 == 0) text += "        // record " + std::to_string(i) + "\n";
@@ -71,13 +72,12 @@ int runEdit(std::size_t megabytes, int reps) {
   const double mb = static_cast<double>(document.size()) / 1e6;
   std::cout << "## Edit of one value in a " << mb << " MB document\n\n"
             << "A commented, indented document of " << tree["records"].size()
-            << " records; `TextEditor::replace` of one number near the middle. Medians of "
-            << reps << " repetitions.\n\n"
+            << " records; `TextEditor::replace` of one number near the middle. Medians of " << reps
+            << " repetitions.\n\n"
             << "| step | ms | MB/s |\n|---|---:|---:|\n";
   const auto row = [&](const char* name, const std::vector<double>& times) {
     const double ms = median(times);
-    std::cout << "| " << name << " | " << ms << " | " << (ms > 0 ? mb / (ms / 1000) : 0)
-              << " |\n";
+    std::cout << "| " << name << " | " << ms << " | " << (ms > 0 ? mb / (ms / 1000) : 0) << " |\n";
   };
   row("parse (`TextEditor` construction)", parse);
   row("edit (`replace`: the new text, one copy of the bytes)", edit);

@@ -25,10 +25,9 @@ ContainerText containerText(const TextScan& scan, const Value& container, std::s
   result.items.reserve(container.size());
   for (auto it = container.begin(); it != container.end(); ++it) {
     const Value& value = *it;
-    result.items.push_back(ItemText{&value, 0,
-                                    base + static_cast<std::size_t>(value.getOffsetStart()),
-                                    base + static_cast<std::size_t>(value.getOffsetLimit()),
-                                    kNoPosition});
+    result.items.push_back(
+        ItemText{&value, 0, base + static_cast<std::size_t>(value.getOffsetStart()),
+                 base + static_cast<std::size_t>(value.getOffsetLimit()), kNoPosition});
   }
   // Members come in name order; the text has its own.
   if (object) {

@@ -278,8 +278,7 @@ namespace {
 void TextEditor::Impl::refuseAfterDangling(const Pointer& at, const ItemText& previous,
                                            std::size_t previousEnd) const {
   bool lineComment = false;
-  if (!danglingComments(previous.valueStart, previous.valueEnd, previousEnd, lineComment)
-           .empty()) {
+  if (!danglingComments(previous.valueStart, previous.valueEnd, previousEnd, lineComment).empty()) {
     refuseForComments(at);
   }
 }
@@ -288,7 +287,6 @@ void TextEditor::Impl::checkRoot(const Value& value) const {
   if (strictRoot_ && !value.isArray() && !value.isObject())
     throwLogicError("in Json::TextEditor: the root must be an array or an object");
 }
-
 
 namespace {
 
@@ -340,7 +338,8 @@ void TextEditor::Impl::checkComments(const Pointer& at, const std::vector<const 
     const std::string lead = text_.substr(before, open - before) + edited;
     const TextScan leading(lead);
     const std::size_t now = detail::sameLineComment(leading, 0);
-    const std::string was = taken == kNoPosition ? "" : text_.substr(taken, scan.commentEnd(taken) - taken);
+    const std::string was =
+        taken == kNoPosition ? "" : text_.substr(taken, scan.commentEnd(taken) - taken);
     if ((now == kNoPosition ? "" : lead.substr(now, leading.commentEnd(now) - now)) != was)
       refuseForComments(at);
     if (now != kNoPosition && now >= open - before)
@@ -390,8 +389,8 @@ void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
     // A scalar is written the same in every layout.
   } else if (path.size() > 1) {
     std::vector<const Value*> parents(path.begin(), path.end() - 1);
-    style = styleFor(parents, detail::containerText(scan, *parents.back(), base_, at.text()),
-                     indent);
+    style =
+        styleFor(parents, detail::containerText(scan, *parents.back(), base_, at.text()), indent);
   } else {
     style = styleFor({}, around, indent);
   }
@@ -420,8 +419,8 @@ void TextEditor::Impl::replace(const Pointer& at, const Value& value) {
       cuts.push_back(Cut{point, point, std::move(carried)});
     }
   }
-  if (path.size() > 1 && (value.isArray() || value.isObject() || target.isArray() ||
-                          target.isObject())) {
+  if (path.size() > 1 &&
+      (value.isArray() || value.isObject() || target.isArray() || target.isObject())) {
     const std::vector<const Value*> parents(path.begin(), path.end() - 1);
     const std::string& token = at.tokens().back();
     checkComments(at, parents, cuts, [&](Value& copy) {
@@ -506,7 +505,8 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
     if (commaAfter && scan.skipSpaces(own) < anchor.comma) {
       insertAt = own;
       const std::string gap = multiLine ? eol_ + indent : style.comma.substr(1);
-      before = (ownComment && scan.at(comment + 1) == '/' ? eol_ + indent + ", " : "," + gap) + name;
+      before =
+          (ownComment && scan.at(comment + 1) == '/' ? eol_ + indent + ", " : "," + gap) + name;
       after.clear();
     }
   } else {
@@ -533,7 +533,8 @@ void TextEditor::Impl::add(const Pointer& at, const Value& value) {
     after += eol_ + outer;
   }
   std::ptrdiff_t shiftBefore = 0;
-  for (const Cut& cut : cuts) shiftBefore += std::ptrdiff_t(cut.text.size()) - (cut.end - cut.begin);
+  for (const Cut& cut : cuts)
+    shiftBefore += std::ptrdiff_t(cut.text.size()) - (cut.end - cut.begin);
   std::string out = before;
   const std::size_t column =
       multiLine ? indent.size() + name.size() : insertAt - scan.lineStart(insertAt) + out.size();

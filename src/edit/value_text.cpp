@@ -76,8 +76,9 @@ Value ValueText::writeAt(const Value& value, const std::string& indent, std::siz
     const bool object = value.isObject();
     copy = Value(object ? objectValue : arrayValue);
     std::size_t length = 0;
-    const bool inLine = value.empty() || style_.unit.empty() ||
-                        (oneLine && column < kLineWidth && fits(value, kLineWidth - column, length));
+    const bool inLine =
+        value.empty() || style_.unit.empty() ||
+        (oneLine && column < kLineWidth && fits(value, kLineWidth - column, length));
     const std::string inner = indent + style_.unit;
     const std::size_t opened = out.size();
     out += object ? '{' : '[';

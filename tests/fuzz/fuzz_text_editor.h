@@ -35,9 +35,10 @@ class Bytes {
 const char* const kTrivia[] = {"",        " ",           "\n",        "\n  ",     "\n\t",
                                " // c\n", " /* b */ ",   "\r\n    ",  "\n// l\n", "/* m\n*/",
                                "  ",      "\n    /**/ ", " //\r\n  ", "\t",       "\n\n  "};
-const char* const kScalars[] = {"1",    "1.50",  "-0",     "1e2", "007",      "\"s\"",   "\"\\u00e9\"",
-                                "true", "false", "null",   "\"\"", "12345678901234567890", "-1.0E-3",
-                                "\"a/b\"", "\"\\\"//\""};
+const char* const kScalars[] = {"1",       "1.50",    "-0",          "1e2",
+                                "007",     "\"s\"",   "\"\\u00e9\"", "true",
+                                "false",   "null",    "\"\"",        "12345678901234567890",
+                                "-1.0E-3", "\"a/b\"", "\"\\\"//\""};
 const char* const kNames[] = {"a", "b", "", "k/1", "~", "a b", "\\u0041", "0"};
 
 inline void trivia(Bytes& in, std::string& out) {
@@ -126,9 +127,9 @@ bool made(Edit edit, const Json::TextEditor& editor, const std::string& old) {
     edit();
     return true;
   } catch (const Json::RuntimeError& e) {
-    require(std::string(e.what()).find("the comments around it would not keep") !=
-                std::string::npos,
-            e.what());
+    require(
+        std::string(e.what()).find("the comments around it would not keep") != std::string::npos,
+        e.what());
     require(editor.text() == old, "a refused edit changed the text");
     return false;
   }
@@ -171,8 +172,7 @@ inline void fuzzTextEditor(const std::uint8_t* data, std::size_t size) {
         } else {
           token = index == parent.size() && in.next() % 2 ? "-" : std::to_string(index);
         }
-        if (!made([&] { editor.add(Json::Pointer(at.text() + "/" + token), value); }, editor,
-                     old))
+        if (!made([&] { editor.add(Json::Pointer(at.text() + "/" + token), value); }, editor, old))
           continue;
         if (parent.isObject()) {
           parent[name] = value;
@@ -192,10 +192,9 @@ inline void fuzzTextEditor(const std::uint8_t* data, std::size_t size) {
       requireKept(old, editor.text(), begin, end, true);
     }
     require(editor.root() == tree, "the editor's tree is not the edited tree:\n" + editor.text());
-    const std::string difference =
-        grove_test::rereadDifference(editor, Json::CharReaderBuilder());
-    require(difference.empty(), difference + " after " + at.text() + " in\n" + old + "\n---\n" +
-                                    editor.text());
+    const std::string difference = grove_test::rereadDifference(editor, Json::CharReaderBuilder());
+    require(difference.empty(),
+            difference + " after " + at.text() + " in\n" + old + "\n---\n" + editor.text());
   }
 }
 
