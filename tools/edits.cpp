@@ -46,7 +46,19 @@ void put(const Edit& edit, Json::TextEditor& editor) {
     prefix += "/" + escaped(tokens[step++]);
   }
   const Json::Pointer existing(prefix);
-  const bool replaceNull = editor.find(existing)->isNull();
+  const Json::Value& found = *editor.find(existing);
+  // An index past the end fills the gap with nulls, as the tree's `make` does: the array is
+  // written anew.
+  if (found.isArray() && tokens[step] != "-" && !tokens[step].empty() &&
+      tokens[step].find_first_not_of("0123456789") == std::string::npos &&
+      (tokens[step].size() > 10 || std::stoull(tokens[step]) > found.size())) {
+    std::string below;
+    for (std::size_t i = step; i < tokens.size(); ++i) below += "/" + escaped(tokens[i]);
+    Json::Value grown(found);
+    Json::Pointer(below).make(grown) = edit.value;
+    return editor.replace(existing, grown);
+  }
+  const bool replaceNull = found.isNull();
   std::string rest;
   for (std::size_t i = replaceNull ? step : step + 1; i < tokens.size(); ++i)
     rest += "/" + escaped(tokens[i]);
