@@ -72,7 +72,8 @@ struct Shift {
 
 }  // namespace
 
-class TextEditor::Impl {
+// Hidden although nested in an exported class: nothing outside the library names it.
+class __attribute__((visibility("hidden"))) TextEditor::Impl {
  public:
   Impl(String text, const CharReaderBuilder& reader);
 
