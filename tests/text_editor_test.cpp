@@ -3,6 +3,7 @@
 
 #include <grove/grove.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,58 @@ TEST(TextEditorTest, EditsChangeOnlyTheirBytes) {
     EXPECT_EQ(editor.root(), tree);
     EXPECT_EQ(grove_test::rereadDifference(editor, Json::CharReaderBuilder()), "");
   }
+}
+
+Json::CharReaderBuilder withSetting(const char* key) {
+  Json::CharReaderBuilder builder;
+  builder[key] = true;
+  return builder;
+}
+
+TEST(TextEditorTest, TextWithoutExactOffsetsIsRefused) {
+  EXPECT_THROW_MSG(Json::TextEditor("[1,,2]", withSetting("allowDroppedNullPlaceholders")),
+                   Json::LogicError,
+                   "in Json::TextEditor: allowDroppedNullPlaceholders makes values that have no "
+                   "text of their own");
+  EXPECT_THROW_MSG(Json::TextEditor("{\"a\": 1, \"a\": 2}"), Json::RuntimeError,
+                   "in Json::TextEditor: the text is not JSON: * Line 1, Column 10\n"
+                   "  Duplicate key: 'a'\n");
+}
+
+TEST(TextEditorTest, FailedEditsChangeNothing) {
+  const std::string text = "{\"a\": [1], \"b\": {\"c\": true}}";
+  Json::TextEditor editor(text);
+  const Json::Value tree = editor.root();
+  EXPECT_THROW_MSG(editor.replace(Json::Pointer("/x"), 1), Json::LogicError,
+                   "in Json::TextEditor: \"/x\" names no value");
+  EXPECT_THROW_MSG(editor.remove(Json::Pointer("")), Json::LogicError,
+                   "in Json::TextEditor: \"\" cannot remove the root");
+  EXPECT_THROW_MSG(editor.add(Json::Pointer("/a/2"), 1), Json::LogicError,
+                   "in Json::TextEditor: \"/a/2\" index out of range");
+  EXPECT_THROW_MSG(editor.add(Json::Pointer("/a/01"), 1), Json::LogicError,
+                   "in Json::TextEditor: \"/a/01\" not an array index");
+  EXPECT_THROW_MSG(editor.add(Json::Pointer("/x/y"), 1), Json::LogicError,
+                   "in Json::TextEditor: \"/x/y\" names no container");
+  EXPECT_THROW_MSG(editor.replace(Json::Pointer("/a/0"), std::nan("")), Json::LogicError,
+                   "in Json::TextEditor: NaN and the infinities need a text read with "
+                   "allowSpecialFloats");
+  EXPECT_EQ(editor.text(), text);
+  EXPECT_EQ(editor.root(), tree);
+}
+
+// Comments after the last item of a container go to the value after it when read, so an edit
+// that would hand them to another value is refused, and a replaced container leaves them.
+TEST(TextEditorTest, CommentsEndingAContainerKeepTheirValue) {
+  const std::string text = "{\n  \"f\": [\n    1\n    // 2\n  ],\n  \"r\": 0.5\n}\n";
+  Json::TextEditor editor(text);
+  EXPECT_THROW_MSG(editor.remove(Json::Pointer("/r")), Json::RuntimeError,
+                   "in Json::TextEditor: \"/r\": the comments around it would not keep their "
+                   "values");
+  EXPECT_EQ(editor.text(), text);
+  editor.replace(Json::Pointer("/f"), parse("[7]"));
+  EXPECT_EQ(editor.text(), "{\n  \"f\": [\n    7\n  ]\n  // 2\n  ,\n  \"r\": 0.5\n}\n");
+  EXPECT_EQ(grove_test::rereadDifference(editor, Json::CharReaderBuilder()), "");
+  EXPECT_EQ(editor.root()["r"].getComment(Json::commentBefore), "// 2");
 }
 
 }  // namespace
