@@ -156,3 +156,60 @@ TEST(TextEditorTest, CommentsEndingAContainerKeepTheirValue) {
 }
 
 }  // namespace
+
+namespace {
+
+Json::Value readData(const std::string& name) {
+  std::string text;
+  EXPECT_TRUE(grove_test::readFile(grove_test::testDataPath(name), &text)) << name;
+  return parse(text);
+}
+
+// Every case of the JSON Patch suites through the editor, from the document written out with
+// the default writer: the same result as on the tree, the text reading back as the editor's
+// tree; a failing patch leaves the text as it was.
+TEST(TextEditorTest, PatchSuitesGiveWhatTheTreeGives) {
+  const Json::StreamWriterBuilder writer;
+  int run = 0;
+  for (const char* file : {"json-patch-tests/tests.json", "json-patch-tests/spec_tests.json"}) {
+    for (const Json::Value& test : readData(file)) {
+      if (test.get("disabled", false).asBool() || !test.isMember("doc")) continue;
+      SCOPED_TRACE(test.get("comment", "").asString());
+      const std::string text = Json::writeString(writer, test["doc"]);
+      Json::TextEditor editor(text);
+      Json::Value tree = editor.root();
+      bool treeFailed = false;
+      try {
+        Json::applyPatch(tree, test["patch"]);
+      } catch (const Json::RuntimeError&) {
+        treeFailed = true;
+      }
+      bool editorFailed = false;
+      try {
+        editor.applyPatch(test["patch"]);
+      } catch (const Json::RuntimeError&) {
+        editorFailed = true;
+      }
+      EXPECT_EQ(editorFailed, treeFailed);
+      if (editorFailed) {
+        EXPECT_EQ(editor.text(), text);
+      }
+      EXPECT_EQ(editor.root(), tree);
+      EXPECT_EQ(grove_test::rereadDifference(editor, Json::CharReaderBuilder()), "");
+      ++run;
+    }
+  }
+  EXPECT_GT(run, 100);
+}
+
+TEST(TextEditorTest, MergePatchExamplesGiveWhatTheTreeGives) {
+  for (const Json::Value& example : readData("merge-patch/rfc7396-appendix-a.json")) {
+    const std::string text = Json::writeString(Json::StreamWriterBuilder(), example["doc"]);
+    Json::TextEditor editor(text);
+    editor.applyMergePatch(example["patch"]);
+    EXPECT_EQ(editor.root(), example["expected"]) << text;
+    EXPECT_EQ(grove_test::rereadDifference(editor, Json::CharReaderBuilder()), "");
+  }
+}
+
+}  // namespace

@@ -70,6 +70,16 @@ class GROVE_API TextEditor {
   /// `RuntimeError` below.
   void remove(const Pointer& at);
 
+  /// Applies the RFC 6902 patch `patch` as `Json::applyPatch` does (its rules and its messages,
+  /// which name the failing operation's index and pointer; a refusal of an edit above becomes
+  /// its WHAT), each operation made by the edits above, so that only their bytes change. All
+  /// or nothing: on a throw the text and the tree are as before (kept by a copy of both, which
+  /// the patch costs on top of its edits). The comments of the patch's values are not written.
+  void applyPatch(const Value& patch);
+  /// Applies the RFC 7396 merge patch `patch` as `Json::applyMergePatch` does, through the
+  /// same edits, all or nothing.
+  void applyMergePatch(const Value& patch);
+
   /// Besides those above, every edit throws `LogicError` "in Json::TextEditor: NaN and the
   /// infinities need a text read with allowSpecialFloats" for such a number in a value, "in
   /// Json::TextEditor: the root must be an array or an object" for a scalar root under

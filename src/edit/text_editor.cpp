@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "edit/container_text.h"
+#include "edit/patch_target.h"
 #include "edit/text_scan.h"
 #include "edit/value_text.h"
 
@@ -73,7 +74,7 @@ struct Shift {
 }  // namespace
 
 // Hidden although nested in an exported class: nothing outside the library names it.
-class __attribute__((visibility("hidden"))) TextEditor::Impl {
+class __attribute__((visibility("hidden"))) TextEditor::Impl final : public detail::PatchTarget {
  public:
   Impl(String text, const CharReaderBuilder& reader);
 
@@ -82,10 +83,13 @@ class __attribute__((visibility("hidden"))) TextEditor::Impl {
     settle();
     return root_;
   }
-  const Value* find(const Pointer& at) const { return at.find(root_); }
-  void replace(const Pointer& at, const Value& value);
-  void add(const Pointer& at, const Value& value);
-  void remove(const Pointer& at);
+  const Value* find(const Pointer& at) const override { return at.find(root_); }
+  void replace(const Pointer& at, const Value& value) override;
+  void add(const Pointer& at, const Value& value) override;
+  void remove(const Pointer& at) override;
+  // Runs `apply` with the editor as the patch's document; on a throw the text and the tree are
+  // put back as they were.
+  void applyAll(void (*apply)(detail::PatchTarget&, const Value&), const Value& patch);
 
  private:
   // The containers from the root down to the value `at` names (or to its parent when that
@@ -673,6 +677,22 @@ void TextEditor::Impl::remove(const Pointer& at) {
   fresh_ = nullptr;
 }
 
+void TextEditor::Impl::applyAll(void (*apply)(detail::PatchTarget&, const Value&),
+                                const Value& patch) {
+  settle();
+  String text = text_;
+  Value root = root_;
+  try {
+    apply(*this, patch);
+  } catch (...) {
+    text_.swap(text);
+    root_.swap(root);
+    pending_.clear();
+    fresh_ = nullptr;
+    throw;
+  }
+}
+
 void TextEditor::Impl::commit(std::vector<Cut> cuts) {
   std::size_t size = text_.size();
   for (const Cut& cut : cuts) size = size - (cut.end - cut.begin) + cut.text.size();
@@ -733,5 +753,9 @@ const Value* TextEditor::find(const Pointer& at) const { return impl_->find(at);
 void TextEditor::replace(const Pointer& at, const Value& value) { impl_->replace(at, value); }
 void TextEditor::add(const Pointer& at, const Value& value) { impl_->add(at, value); }
 void TextEditor::remove(const Pointer& at) { impl_->remove(at); }
+void TextEditor::applyPatch(const Value& patch) { impl_->applyAll(detail::applyPatchTo, patch); }
+void TextEditor::applyMergePatch(const Value& patch) {
+  impl_->applyAll(detail::applyMergePatchTo, patch);
+}
 
 }  // namespace Json
