@@ -80,6 +80,10 @@ std::string editText(const std::vector<Edit>& edits, std::string text,
     for (const Edit& edit : edits) {
       if (edit.kind == Edit::put) {
         put(edit, editor);
+      } else if (edit.kind == Edit::patch) {
+        editor.applyPatch(edit.value);
+      } else if (edit.kind == Edit::merge) {
+        editor.applyMergePatch(edit.value);
       } else if (edit.pointer.tokens().empty()) {
         Json::Value root;
         edit.pointer.remove(root);  // the pointer's own message for the root
@@ -93,7 +97,10 @@ std::string editText(const std::vector<Edit>& edits, std::string text,
   } catch (const Json::LogicError& e) {
     throw EditError(e.what());
   } catch (const Json::RuntimeError& e) {
-    throw EditError(std::string(e.what()) + " (--reformat rewrites the whole document)");
+    // An edit the text editor refuses can still be made on the tree.
+    const bool refused = std::string(e.what()).find("Json::TextEditor") != std::string::npos;
+    throw EditError(std::string(e.what()) +
+                    (refused ? " (--reformat rewrites the whole document)" : ""));
   }
 }
 
@@ -102,11 +109,17 @@ void applyEdits(const std::vector<Edit>& edits, Json::Value& root) {
     try {
       if (edit.kind == Edit::put) {
         put(edit, root);
+      } else if (edit.kind == Edit::patch) {
+        Json::applyPatch(root, edit.value);
+      } else if (edit.kind == Edit::merge) {
+        Json::applyMergePatch(root, edit.value);
       } else if (!edit.pointer.remove(root)) {
         absent(edit.pointer);
       }
     } catch (const Json::LogicError& e) {
       throw EditError(e.what());
+    } catch (const Json::RuntimeError& e) {
+      throw EditError(edit.argument + ": " + e.what());
     }
   }
 }

@@ -208,6 +208,38 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
   }
 }
 
+// --diff: both inputs read as documents, then the patch from the first to the second.
+ExitStatus processDiff(const Tools& tools, std::ostream& out) {
+  Json::Value documents[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = displayName(tools.options.inputs[std::size_t(i)]);
+    std::string bytes;
+    try {
+      bytes = readInput(tools.options.inputs[std::size_t(i)]);
+    } catch (const FileError& e) {
+      reportError(e.what());
+      return kUsageOrFileError;
+    }
+    std::string_view text = bytes;
+    if (tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text))
+      text.remove_prefix(kBom.size());
+    std::vector<Json::ReaderError> errors;
+    try {
+      if (!tools.reader->parseStructured(text.data(), text.data() + text.size(), &documents[i],
+                                         &errors)) {
+        reportErrors(name, errors);
+        return kInvalidInput;
+      }
+    } catch (const Json::ParseLimitError& e) {
+      reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+      return kInvalidInput;
+    }
+  }
+  tools.writer->write(Json::diffPatch(documents[0], documents[1]), &out);
+  out.put('\n');
+  return kSuccess;
+}
+
 }  // namespace
 
 ExitStatus processAll(const Options& options) {
@@ -232,9 +264,13 @@ ExitStatus processAll(const Options& options) {
         shared = std::make_unique<FileOutput>(options.output);
       }
     }
-    for (const std::string& input : options.inputs) {
-      current = &input;
-      status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+    if (options.diff) {
+      status = processDiff(tools, shared->stream());
+    } else {
+      for (const std::string& input : options.inputs) {
+        current = &input;
+        status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+      }
     }
     current = nullptr;
     // An output file is replaced only by a complete run; what reached standard output stays.

@@ -132,6 +132,30 @@ case_put_changes_one_line() {
   expect_data edited.json "$(printf '%s' "${config_data/,\"ratio\":0.75/}" | sed 's/"workers":4/"workers":8/')"
 }
 
+# --patch and --merge change only the bytes they must; in place a failing patch leaves the file
+# as it was; --diff prints the patch from one file to another.
+case_patch_merge_diff() {
+  printf '%s' '[{"op":"replace","path":"/server/port","value":9090},{"op":"test","path":"/workers","value":4}]' >patch.json
+  run --patch patch.json "$config"
+  expect_status 0
+  cmp -s <(sed 's/8080/9090/' "$config") out.txt || fail "--patch changed more:\n$(cat out.txt)"
+  printf '%s' '{"workers":8,"ratio":null}' >merge.json
+  run --merge merge.json "$config"
+  expect_status 0
+  expect_data out.txt "$(printf '%s' "${config_data/,\"ratio\":0.75/}" | sed 's/"workers":4/"workers":8/')"
+  cp "$config" config.json
+  printf '%s' '[{"op":"remove","path":"/ratio"},{"op":"test","path":"/workers","value":5}]' >bad.json
+  run --in-place --patch bad.json config.json
+  expect_status 1
+  grep -q 'operation 1 (test /workers): the value differs' err.txt || fail "$(cat err.txt)"
+  cmp -s "$config" config.json || fail "a failed patch changed the file"
+  run --patch patch.json "$config"
+  cp out.txt patched.json
+  run --diff -c "$config" patched.json
+  expect_status 0
+  expect_out '[{"op":"replace","path":"/server/port","value":9090}]'$'\n'
+}
+
 # --reformat writes the edited tree anew, as the writer lays it out.
 case_put_reformat() {
   run --put /server/port=9090 --reformat "$config"

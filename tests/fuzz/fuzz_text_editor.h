@@ -150,8 +150,46 @@ inline void fuzzTextEditor(const std::uint8_t* data, std::size_t size) {
     const Json::Pointer at(all[in.next() % all.size()]);
     const Json::Value& target = *at.find(editor.root());
     const std::string old = editor.text();
-    const unsigned kind = in.next() % 3;
-    if (kind == 0) {
+    const unsigned kind = in.next() % 4;
+    if (kind == 3) {
+      // A patch: the target copied into a container (or onto a member), then tested there.
+      const Json::Pointer into(all[in.next() % all.size()]);
+      const Json::Value& container = *into.find(tree);
+      std::string path = into.text();
+      if (container.isArray()) {
+        path += in.next() % 2 ? "/-" : "/0";
+      } else if (container.isObject()) {
+        path += "/" + std::string(kNames[in.next() % 2]);
+      }
+      Json::Value patch(Json::arrayValue);
+      Json::Value& copy = patch.append(Json::objectValue);
+      copy["op"] = "copy";
+      copy["from"] = at.text();
+      copy["path"] = path;
+      Json::Value& test = patch.append(Json::objectValue);
+      test["op"] = "test";
+      test["path"] = path == into.text() + "/-" ? into.text() : path;
+      test["value"] = *at.find(tree);
+      Json::Value patched = tree;
+      bool treeFailed = false;
+      try {
+        Json::applyPatch(patched, patch);
+      } catch (const Json::RuntimeError&) {
+        treeFailed = true;
+      }
+      bool editorFailed = false;
+      try {
+        editor.applyPatch(patch);
+      } catch (const Json::RuntimeError& e) {
+        editorFailed = true;
+        require(treeFailed || std::string(e.what()).find("would not keep") != std::string::npos,
+                std::string("the editor failed a patch the tree takes: ") + e.what());
+        require(editor.text() == old, "a failed patch changed the text");
+      }
+      if (editorFailed) continue;
+      require(!treeFailed, "the editor took a patch the tree refuses");
+      tree = patched;
+    } else if (kind == 0) {
       const Json::Value value = newValue(in);
       const std::size_t begin = base + std::size_t(target.getOffsetStart());
       const std::size_t end = base + std::size_t(target.getOffsetLimit());
