@@ -4,6 +4,7 @@
 
 #include <grove/patch.h>
 #include <grove/reader.h>
+#include <grove/text_editor.h>
 #include <grove/types.h>
 #include <grove/value.h>
 #include <grove/writer.h>

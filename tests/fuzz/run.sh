@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
-targets=(char_reader legacy_reader round_trip path sequence edits)
+targets=(char_reader legacy_reader round_trip path sequence edits text_editor)
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
@@ -59,6 +59,12 @@ for script in \
   printf "$script" > "$work/edits/seed-$i"
   i=$((i + 1))
 done
+# Documents and edits for the text editor: a commented object edited at every depth, an array
+# of arrays grown and shrunk, a CR LF document with a byte-order mark.
+mkdir -p "$work/text_editor"
+printf '\x00\x05\x00\x00\x04\x06\x03\x01\x07\x00\x05\x02\x01\x01\x02\x03\x02\x01\x04\x02\x00\x03\x05' > "$work/text_editor/seed-0"
+printf '\x00\x02\x03\x04\x08\x03\x03\x0b\x03\x02\x01\x09\x00\x01\x01\x05\x02\x02\x02\x01\x01\x00\x03' > "$work/text_editor/seed-1"
+printf '\x01\x07\x00\x03\x07\x0b\x01\x07\x07\x0c\x07\x03\x00\x01\x02\x00\x01\x04\x05\x00\x00\x02\x01' > "$work/text_editor/seed-2"
 for target in "${targets[@]}"; do
   if [ -d "tests/fuzz/regressions/$target" ]; then
     cp tests/fuzz/regressions/"$target"/* "$work/$target/" 2>/dev/null || true
