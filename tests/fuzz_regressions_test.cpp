@@ -20,12 +20,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"char_reader", grove_fuzz::fuzzCharReader},
-    {"legacy_reader", grove_fuzz::fuzzLegacyReader},
-    {"round_trip", grove_fuzz::fuzzRoundTrip},
-    {"path", grove_fuzz::fuzzPath},
-    {"sequence", grove_fuzz::fuzzSequence},
-    {"edits", grove_fuzz::fuzzEdits},
+    {"char_reader", grove_fuzz::fuzzCharReader}, {"legacy_reader", grove_fuzz::fuzzLegacyReader},
+    {"round_trip", grove_fuzz::fuzzRoundTrip},   {"path", grove_fuzz::fuzzPath},
+    {"sequence", grove_fuzz::fuzzSequence},      {"edits", grove_fuzz::fuzzEdits},
 };
 
 const std::filesystem::path kRegressions =
