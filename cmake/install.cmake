@@ -1,7 +1,8 @@
 # Install rules and package files: headers, libgrove.so with its SONAME links (or libgrove.a),
 # the grove tool, the CMake package (grove::grove and its version file), a build-tree export,
 # grove.pc, and the license. Each file belongs to one component, the split a distribution makes:
-#   runtime      libgrove.so.N.M.P and its SONAME link, what programs need to run
+#   runtime      libgrove.so.ABI.MINOR.PATCH and its SONAME link libgrove.so.ABI, what programs
+#                need to run
 #   development  headers, the libgrove.so link or libgrove.a, the CMake package and grove.pc
 #   tool         the grove program and its manual page
 #   license      LICENSE and CHANGELOG.md in the documentation folder (binary packages carry
