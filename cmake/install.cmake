@@ -29,8 +29,9 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/grove"
 if(TARGET grove_cli)
   install(TARGETS grove_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tool)
 
-  # The tool's manual page, made from its --help text by help2man (Debian package help2man) and
-  # compressed as distributions keep manual pages; without help2man there is none.
+  # The tool's manual page, made from its --help text by help2man (Debian package help2man),
+  # with the EXAMPLES and SEE ALSO sections of tools/grove.h2m, and compressed as distributions
+  # keep manual pages; without help2man there is none.
   find_program(GROVE_HELP2MAN help2man)
   find_program(GROVE_GZIP gzip)
   if(GROVE_HELP2MAN AND GROVE_GZIP)
@@ -38,9 +39,10 @@ if(TARGET grove_cli)
     file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
     add_custom_command(OUTPUT "${_grove_man}.gz"
       COMMAND "${GROVE_HELP2MAN}" --no-info --output "${_grove_man}"
+        --include "${PROJECT_SOURCE_DIR}/tools/grove.h2m"
         --name "check, reformat and rewrite JSON files, comments kept" $<TARGET_FILE:grove_cli>
       COMMAND "${GROVE_GZIP}" -9 -n -f "${_grove_man}"
-      DEPENDS grove_cli
+      DEPENDS grove_cli "${PROJECT_SOURCE_DIR}/tools/grove.h2m"
       COMMENT "Writing the manual page of grove"
       VERBATIM)
     add_custom_target(grove_manual ALL DEPENDS "${_grove_man}.gz")
