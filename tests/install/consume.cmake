@@ -60,7 +60,8 @@ set(expected
 set(links)
 if(GROVE_SHARED)
   # The file's version begins with the SONAME's number; the release's minor and patch follow.
-  string(REGEX REPLACE "^[0-9]+\\." "${GROVE_SOVERSION}." library_version "${GROVE_VERSION}")
+  string(REGEX MATCH "\\.[0-9]+\\.[0-9]+$" minor_patch "${GROVE_VERSION}")
+  set(library_version "${GROVE_SOVERSION}${minor_patch}")
   set(links libgrove.so libgrove.so.${GROVE_SOVERSION})
   list(APPEND expected ${GROVE_LIBDIR}/libgrove.so.${library_version})
   list(TRANSFORM links PREPEND "${GROVE_LIBDIR}/" OUTPUT_VARIABLE link_files)
