@@ -2,6 +2,7 @@
 // with its value, errors and position in the whole input.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -15,6 +16,11 @@ namespace {
 
 using Format = Json::DocumentReader::Format;
 using grove_test::describe;
+using grove_test::errorText;
+using grove_test::kArraySeparatorExpected;
+using grove_test::kExtraText;
+using grove_test::kRootNotContainer;
+using grove_test::kValueExpected;
 
 // One document as the reader gave it.
 struct Read {
@@ -70,8 +76,6 @@ void expectSame(const std::vector<Read>& got, const std::vector<Read>& want, con
   }
 }
 
-const std::string kSyntaxError = "  Syntax error: value, object or array expected.\n";
-
 TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::string text =
       "{\"a\":1}\n"
@@ -85,10 +89,10 @@ TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::vector<Read> want = {
       {"{\"a\":i:1}", "", {0, 1, 1}, 0, 7},
       {"[i:2,i:3]", "", {8, 2, 1}, 8, 14},
-      {"{\"b\":null}", "* Line 3, Column 7\n" + kSyntaxError, {16, 3, 1}, 16, 24},
+      {"{\"b\":null}", errorText(3, 7, kValueExpected.text), {16, 3, 1}, 16, 24},
       {"\"four\"", "", {25, 4, 1}, 25, 31},
       // A document cannot go on to the next line: each line is one document.
-      {"[i:5,null]", "* Line 6, Column 4\n" + kSyntaxError, {35, 6, 1}, 35, 38},
+      {"[i:5,null]", errorText(6, 4, kValueExpected.text), {35, 6, 1}, 35, 38},
       {"i:6", "", {39, 7, 1}, 39, 40},
   };
   expectSame(got, want, "range");
@@ -113,7 +117,7 @@ TEST(DocumentReader, JsonLinesReadEachLineAsADocumentOfItsOwn) {
   const std::vector<Read> got = readRange(text, Format::jsonLines, builder);
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
-      {"i:2", "* Line 2, Column 3\n  Extra non-whitespace after JSON value.\n", {11, 2, 1}, 11, 12},
+      {"i:2", errorText(2, 3, kExtraText.text), {11, 2, 1}, 11, 12},
   };
   expectSame(got, want, "range");
 
@@ -128,20 +132,14 @@ TEST(DocumentReader, ConcatenatedDocuments) {
   builder["strictRoot"] = true;
   const std::string text = "[1]{\"a\":2}\n  [3 4] [5]\n\t{} 6 /* c */ [\"x\"] // end\n";
   const std::vector<Read> got = readRange(text, Format::concatenated, builder);
-  const std::string strictRoot =
-      "  A valid JSON document must be either an array or an object value.\n";
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
       {"{\"a\":i:2}", "", {3, 1, 4}, 3, 10},
       // Recovery skips to the closing bracket; the next document starts after it.
-      {"[i:3]",
-       "* Line 2, Column 6\n  Missing ',' or ']' in array declaration\n",
-       {13, 2, 3},
-       13,
-       18},
+      {"[i:3]", errorText(2, 6, kArraySeparatorExpected.text), {13, 2, 3}, 13, 18},
       {"[i:5]", "", {19, 2, 9}, 19, 22},
       {"{}", "", {24, 3, 2}, 24, 26},
-      {"i:6", "* Line 3, Column 5\n" + strictRoot, {27, 3, 5}, 27, 28},
+      {"i:6", errorText(3, 5, kRootNotContainer.text), {27, 3, 5}, 27, 28},
       {"[\"x\"]", "", {37, 3, 15}, 37, 42},
   };
   expectSame(got, want, "range");

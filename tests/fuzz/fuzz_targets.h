@@ -4,6 +4,7 @@
 
 #include <grove/grove.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 
 #include <cstddef>
@@ -41,19 +42,6 @@ inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff
   const Json::TextPosition& where = error.position();
   require(0 <= where.offset && where.offset <= length && where.line >= 1 && where.column >= 0,
           "a limit located outside the text");
-}
-
-/// The formatted error list, made from the records by its documented layout.
-inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
-  const auto position = [](const Json::TextPosition& where) {
-    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
-  };
-  std::string text;
-  for (const Json::ReaderError& record : records) {
-    text += "* " + position(record.start) + "\n  " + record.message + "\n";
-    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
-  }
-  return text;
 }
 
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
@@ -146,7 +134,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   std::vector<Json::ReaderError> records;
   Json::Value third;
   require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
-  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  require(grove_test::errorText(records) == errorsAgain,
+          "records and text disagree: " + errorsAgain);
   for (const Json::ReaderError& record : records) {
     require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
                 record.offsetLimit <= end - begin,
