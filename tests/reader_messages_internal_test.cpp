@@ -7,7 +7,6 @@
 #include "test_support.h"
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,10 @@ struct DocumentedCode {
   std::string comment;  // the line of documentation above it
 };
 
+// The enumerators of ReaderErrorCode in types.h, each with the comment line above it.
 std::vector<DocumentedCode> documentedCodes() {
   std::ifstream header(GROVE_SOURCE_DIR "/include/grove/types.h");
   EXPECT_TRUE(header.is_open());
-  const std::regex enumerator(R"(^\s*([A-Za-z0-9]+) = ([0-9]+),?$)");
   std::vector<DocumentedCode> codes;
   std::string line;
   std::string comment;
@@ -31,27 +30,35 @@ std::vector<DocumentedCode> documentedCodes() {
     if (line.rfind("enum class ReaderErrorCode", 0) == 0) inside = true;
     if (!inside) continue;
     if (line == "};") break;
-    std::smatch match;
-    const auto at = line.find("/// ");
-    if (at != std::string::npos) {
-      comment = line.substr(at + 4);
-    } else if (std::regex_match(line, match, enumerator)) {
-      codes.push_back({match[1], std::stoi(match[2]), comment});
+    const std::size_t slashes = line.find("/// ");
+    const std::size_t equals = line.find(" = ");
+    if (slashes != std::string::npos) {
+      comment = line.substr(slashes + 4);
+    } else if (equals != std::string::npos) {
+      const std::size_t name = line.find_first_not_of(' ');
+      codes.push_back(
+          {line.substr(name, equals - name), std::stoi(line.substr(equals + 3)), comment});
     }
   }
   return codes;
+}
+
+// The quoted text that starts at `at` (a double quote), or "" when there is none.
+std::string quoted(const std::string& text, std::size_t at) {
+  if (at >= text.size() || text[at] != '"') return "";
+  return text.substr(at + 1, text.find('"', at + 1) - at - 1);
 }
 
 // The message a comment documents for the argument "ARG": a quoted text, or a quoted prefix
 // and suffix around the argument (`"Duplicate key: '" + name + "'"`), or the argument alone
 // when the comment quotes nothing (errors whose text is the caller's).
 std::string documentedMessage(const std::string& comment) {
-  std::smatch match;
-  if (std::regex_search(comment, match, std::regex(R"re(^"([^"]*)" \+ [^"]+ \+ "([^"]*)")re"))) {
-    return match.str(1) + "ARG" + match.str(2);
-  }
-  if (std::regex_search(comment, match, std::regex(R"re(^"([^"]*)")re"))) return match.str(1);
-  return "ARG";
+  if (comment.empty() || comment[0] != '"') return "ARG";
+  const std::string first = quoted(comment, 0);
+  const std::size_t after = first.size() + 2;
+  if (comment.compare(after, 3, " + ") != 0) return first;
+  const std::size_t second = comment.find(" + \"", after + 3);
+  return first + "ARG" + quoted(comment, second + 3);
 }
 
 TEST(ReaderMessages, EveryCodeHasItsDocumentedMessage) {
