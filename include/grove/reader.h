@@ -73,8 +73,14 @@ class GROVE_API CharReader {
 };
 
 /// The factory of configurable readers. Its settings are the members of `settings_`, by key;
-/// the table "Reader settings" of the README lists every key with what `setDefaults`,
-/// `strictMode` and `rfc8259Mode` write and what it enables.
+/// the table @ref reader_settings "Reader settings" (also in the README) lists every key with
+/// what `setDefaults`, `strictMode` and `rfc8259Mode` write and what it enables.
+///
+/// @snippet edit_config.cpp read
+///
+/// A syntax error is reported with its line and column, not thrown:
+///
+/// @snippet syntax_error.cpp errors
 ///
 /// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
 /// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
@@ -97,9 +103,10 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   CharReaderBuilder();
   ~CharReaderBuilder() override;
 
-  /// A reader configured from a copy of the settings; later changes do not reach it. Throws
-  /// the `LogicError` of the failing conversion when a flag is not convertible to bool or
-  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
+  /// A reader configured from a copy of the settings; later changes do not reach it.
+  /// @throws LogicError the failing conversion's, when a flag is not convertible to bool or
+  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range");
+  /// the builder is unchanged.
   CharReader* newCharReader() const override;
 
   /// Whether every key of the settings is one of the known ones. With `invalid` not
@@ -150,6 +157,13 @@ GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& fa
 /// whitespace between concatenated documents is dropped as it is passed. One thread uses a
 /// reader at a time. It can be moved but not copied; a moved-from reader may only
 /// be assigned to or destroyed.
+///
+/// @snippet read_lines.cpp lines
+///
+/// @par Exceptions
+/// Syntax errors are reported, not thrown. The constructors throw the `LogicError` of an
+/// invalid setting; `next` throws `ParseLimitError` for a reader limit and passes a stream's
+/// exception through, after which the reader is still usable as each case says.
 class GROVE_API DocumentReader {
  public:
   /// How the documents of the input are told apart.

@@ -4,6 +4,7 @@
 
 #include <grove/grove.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 
 #include <algorithm>
@@ -42,19 +43,6 @@ inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff
   const Json::TextPosition& where = error.position();
   require(0 <= where.offset && where.offset <= length && where.line >= 1 && where.column >= 0,
           "a limit located outside the text");
-}
-
-/// The formatted error list, made from the records by its documented layout.
-inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
-  const auto position = [](const Json::TextPosition& where) {
-    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
-  };
-  std::string text;
-  for (const Json::ReaderError& record : records) {
-    text += "* " + position(record.start) + "\n  " + record.message + "\n";
-    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
-  }
-  return text;
 }
 
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
@@ -153,7 +141,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   std::vector<Json::ReaderError> records;
   Json::Value third;
   require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
-  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  require(grove_test::errorText(records) == errorsAgain,
+          "records and text disagree: " + errorsAgain);
   for (const Json::ReaderError& record : records) {
     require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
                 record.offsetLimit <= end - begin,
@@ -294,7 +283,7 @@ inline SequenceStep nextStep(Json::DocumentReader& reader,
     return SequenceStep{SequenceStep::failed, "", "", {-1, 0, 0}, 0, 0, 0};
   }
   require(reader.good() == reader.errors().empty(), "good() disagrees with the records");
-  require(formatRecords(reader.errors()) == reader.formattedErrors(),
+  require(grove_test::errorText(reader.errors()) == reader.formattedErrors(),
           "records and text disagree: " + reader.formattedErrors());
   requirePlaced(reader.position(), places, "a document");
   const std::ptrdiff_t start = root.getOffsetStart();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz preset) and runs each for a bounded time on a fresh corpus seeded
-# from the test samples, the regression inputs and the conformance suites in tests/data.
+# from the test samples, the regression inputs and the conformance suites in tests/data; the
+# targets run side by side, as many at a time as there are cores (or FUZZ_JOBS).
 # Usage: tests/fuzz/run.sh [seconds per target, default 60] [build dir, default build/fuzz]
 # Exits non-zero when any target reports a finding; its input is kept and its path printed.
 set -euo pipefail
@@ -71,15 +72,37 @@ for target in "${targets[@]}"; do
   fi
 done
 
+# fuzz TARGET: one target's run, its output in TARGET.log and its exit status in TARGET.status.
+fuzz() {
+  local target=$1 status=0
+  local -a dict=()
+  [ "$target" = path ] || [ "$target" = edits ] || dict=(-dict=tests/fuzz/json.dict)
+  "$build/tests/fuzz/fuzz_$target" "$work/$target" "${dict[@]}" -max_total_time="$seconds" \
+    -max_len=8192 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/$target-" >"$work/$target.log" 2>&1 || status=$?
+  echo "$status" >"$work/$target.status"
+}
+
+# The targets run side by side, one per core (FUZZ_JOBS to choose), each on one core as
+# libFuzzer runs; their reports follow in the targets' order once all have finished.
+jobs=${FUZZ_JOBS:-$(nproc)}
+mkdir -p "$work/artifacts"
+echo "== ${#targets[@]} fuzz targets, ${seconds}s each, ${jobs} at a time =="
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz "$target" &
+  running=$((running + 1))
+done
+wait
+
 failed=()
 for target in "${targets[@]}"; do
   echo "== fuzz_$target: ${seconds}s =="
-  mkdir -p "$work/artifacts"
-  dict=()
-  [ "$target" = path ] || [ "$target" = edits ] || dict=(-dict=tests/fuzz/json.dict)
-  if "$build/tests/fuzz/fuzz_$target" "$work/$target" "${dict[@]}" -max_total_time="$seconds" \
-      -max_len=8192 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$work/artifacts/$target-" >"$work/$target.log" 2>&1; then
+  if [ "$(cat "$work/$target.status" 2>/dev/null || echo none)" = 0 ]; then
     grep -E '^stat::number_of_executed_units' "$work/$target.log" || true
   else
     failed+=("$target")
