@@ -92,6 +92,12 @@ class GROVE_API ConversionError : public LogicError {
   /// What was found, as in the message ("the string \"80\"").
   const String& found() const noexcept { return found_; }
 
+  /// What a message says it found: "null", "the boolean true", "the integer 80", "the number
+  /// 2.5", "the string \"80\"" (quoted as JSON text; past 40 bytes "a string of N bytes
+  /// beginning \"...\""), "an array of 3 elements", "an empty object" and the like. For hooks
+  /// that throw their own `ConversionError`.
+  static String describe(const Value& found);
+
   /// \cond internal
   // Steps added while the failure unwinds out of the containers, innermost first.
   void prependMember(const char* name, std::size_t length);
@@ -105,9 +111,6 @@ class GROVE_API ConversionError : public LogicError {
   [[noreturn]] static void failMissing(const char* name, std::size_t length);
   [[noreturn]] static void failExtra(const Value& object, const char* const* names,
                                      std::size_t count);
-  // What FOUND says about a value: "null", "the boolean true", "the integer 80", "the number
-  // 2.5", "the string \"80\"", "an array of 3 elements", "an empty object" and so on.
-  static String describe(const Value& found);
   /// \endcond
 
  private:
@@ -117,6 +120,40 @@ class GROVE_API ConversionError : public LogicError {
   String expected_;
   String found_;
 };
+
+/// \cond internal
+// The steps of the conversions that work on a value's representation, out of line in the
+// library so that each costs one call and no temporary value. Comments and offsets stay.
+class GROVE_API ConvertSteps {
+ public:
+  static void setInt(Value& target, LargestInt payload);
+  static void setUInt(Value& target, LargestUInt payload);
+  static void setReal(Value& target, double payload);
+  static void setBool(Value& target, bool payload);
+  static void setString(Value& target, const char* begin, const char* end);
+  static void setNull(Value& target);
+  // An empty array or object, unless `target` is one already.
+  static void makeArray(Value& target);
+  static void makeObject(Value& target);
+  // A new null element after the last one of the array `array`.
+  static Value& appendNull(Value& array);
+  // For the object `object` and `count` distinct names in bytewise order: `slots[i]` is the
+  // member names[i], created null when absent.
+  static void demandMembers(Value& object, const char* const* names, const unsigned* lengths,
+                            std::size_t count, Value** slots);
+  // For the object `object` and `count` distinct names in bytewise order: `found[i]` is the
+  // member names[i] or null. Returns how many members of the object are not named.
+  static std::size_t findMembers(const Value& object, const char* const* names,
+                                 const unsigned* lengths, std::size_t count, const Value** found);
+  using ElementVisit = void (*)(void* context, ArrayIndex index, const Value& element);
+  using MemberVisit = void (*)(void* context, const char* name, std::size_t length,
+                               const Value& member);
+  // Every index of the array `array` below its size, in order, absent ones as null.
+  static void forEachElement(const Value& array, ElementVisit visit, void* context);
+  // Every member of the object `object`, in key order.
+  static void forEachMember(const Value& object, MemberVisit visit, void* context);
+};
+/// \endcond
 
 /// Reads the member `name` (NUL-terminated) of the object `object` into `out`, for
 /// `fromJsonValue` hooks and the fields of `GROVE_DEFINE_FIELDS`. Returns true when the member
@@ -174,7 +211,7 @@ Value toValue(const T& in, const ConvertOptions& options = ConvertOptions()) {
 /// map's members; an array updates its first elements in place, then appends or removes
 /// elements to match. A value of another kind than the new one becomes that kind, keeping its
 /// comments. Hooks decide for themselves. Throws what `toValue` throws; `target` may then hold
-/// part of the update, every value in it whole, old or new.
+/// part of the update: every value in it old or new, new members of a struct possibly null.
 template <class T>
 void updateValue(Value& target, const T& in, const ConvertOptions& options = ConvertOptions()) {
   detail::write(target, in, options);
@@ -207,24 +244,12 @@ T fromValue(const Value& value, const ConvertOptions& options = ConvertOptions()
 template <class T>
 bool fromMember(const Value& object, const char* name, T& out, const ConvertOptions& options) {
   if (!object.isObject()) ConversionError::fail("an object", object);
-  const std::size_t length = std::strlen(name);
-  const Value* member = object.find(name, name + length);
-  if (member == nullptr) {
-    if (options.allowMissingMembers) return false;
-    ConversionError::failMissing(name, length);
-  }
-  try {
-    detail::read(*member, out, options);
-  } catch (ConversionError& error) {
-    error.prependMember(name, length);
-    throw;
-  }
-  return true;
+  return detail::readFound(object.find(name, name + std::strlen(name)), name, out, options);
 }
 
 template <class T>
 void updateMember(Value& target, const char* name, const T& in, const ConvertOptions& options) {
-  detail::makeObject(target);
+  ConvertSteps::makeObject(target);
   detail::write(target[name], in, options);
 }
 

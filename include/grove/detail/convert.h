@@ -126,30 +126,73 @@ constexpr Field<T, M> makeField(const char* name, M T::*member) {
   return {name, member};
 }
 
-// ---- writing ----
+// The member names of a struct, sorted as the member map sorts them, so that the library finds
+// or creates them all in one pass.
+template <std::size_t N>
+struct FieldTable {
+  const char* names[N];     // in bytewise order
+  unsigned lengths[N];      // of names[]
+  std::size_t rank[N];      // rank[d]: the place in names[] of the field declared d-th
+  const char* declared[N];  // in declaration order
+};
 
-// Replaces the kind and payload of `target` by those of `payload`; comments and offsets stay.
-inline void setPayload(Value& target, Value&& payload) { target.swapPayload(payload); }
+// Bytewise, the shorter first on a common prefix, as member keys are ordered.
+constexpr bool nameBefore(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    const unsigned char y = static_cast<unsigned char>(*b);
+    if (x != y || x == 0) return x < y;
+  }
+}
+
+constexpr unsigned nameLength(const char* name) {
+  unsigned length = 0;
+  while (name[length] != '\0') ++length;
+  return length;
+}
+
+template <class Fields, std::size_t... I>
+constexpr auto makeFieldTable(const Fields& fields, std::index_sequence<I...>) {
+  constexpr std::size_t count = sizeof...(I);
+  FieldTable<count> table{};
+  std::size_t order[count] = {I...};
+  const char* const declared[count] = {std::get<I>(fields).name...};
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t j = i; j > 0 && nameBefore(declared[order[j]], declared[order[j - 1]]); --j) {
+      const std::size_t swapped = order[j];
+      order[j] = order[j - 1];
+      order[j - 1] = swapped;
+    }
+  }
+  for (std::size_t place = 0; place < count; ++place) {
+    table.names[place] = declared[order[place]];
+    table.lengths[place] = nameLength(declared[order[place]]);
+    table.rank[order[place]] = place;
+    table.declared[place] = declared[place];
+  }
+  return table;
+}
+
+template <class T>
+constexpr auto fieldTableOf() {
+  constexpr auto fields = groveFields(static_cast<const T*>(nullptr));
+  return makeFieldTable(fields,
+                        std::make_index_sequence<std::tuple_size<decltype(fields)>::value>());
+}
+
+// ---- writing ----
 
 template <class T>
 void write(Value& target, const T& in, const ConvertOptions& options);
 
-inline void makeArray(Value& target) {
-  if (!target.isArray()) setPayload(target, Value(arrayValue));
-}
-
-inline void makeObject(Value& target) {
-  if (!target.isObject()) setPayload(target, Value(objectValue));
-}
-
 // Elements that exist keep their comments; new ones are appended, surplus ones removed.
 template <class Range>
 void writeArray(Value& target, const Range& in, const ConvertOptions& options) {
-  makeArray(target);
+  ConvertSteps::makeArray(target);
   const ArrayIndex old = target.size();
   ArrayIndex index = 0;
   for (const auto& element : in) {
-    write(index < old ? target[index] : target.append(Value()), element, options);
+    write(index < old ? target[index] : ConvertSteps::appendNull(target), element, options);
     ++index;
   }
   if (index < old) target.resize(index);
@@ -158,7 +201,7 @@ void writeArray(Value& target, const Range& in, const ConvertOptions& options) {
 template <class Tuple, std::size_t... I>
 void writeTuple(Value& target, const Tuple& in, const ConvertOptions& options,
                 std::index_sequence<I...>) {
-  makeArray(target);
+  ConvertSteps::makeArray(target);
   (write(target[ArrayIndex(I)], std::get<I>(in), options), ...);
   if (target.size() > sizeof...(I)) target.resize(ArrayIndex(sizeof...(I)));
 }
@@ -173,7 +216,7 @@ void writeMap(Value& target, const Map& in, const ConvertOptions& options) {
       }
     }
   }
-  makeObject(target);
+  ConvertSteps::makeObject(target);
   for (const auto& member : in) write(target[member.first], member.second, options);
 }
 
@@ -193,18 +236,18 @@ inline void removeMembersExcept(Value& target, const char* const* names, std::si
   }
 }
 
-template <class T, class Fields>
-void writeFields(Value& target, const T& in, const Fields& fields, const ConvertOptions& options) {
-  makeObject(target);
-  std::apply(
-      [&](const auto&... field) {
-        if (options.removeUnknownMembers && !target.empty()) {
-          const char* const names[] = {field.name...};
-          removeMembersExcept(target, names, sizeof...(field));
-        }
-        (updateMember(target, field.name, in.*(field.member), options), ...);
-      },
-      fields);
+template <class T, class Fields, std::size_t... I>
+void writeFields(Value& target, const T& in, const Fields& fields, const ConvertOptions& options,
+                 std::index_sequence<I...>) {
+  static constexpr auto table = fieldTableOf<T>();
+  constexpr std::size_t count = sizeof...(I);
+  ConvertSteps::makeObject(target);
+  if (options.removeUnknownMembers && !target.empty()) {
+    removeMembersExcept(target, table.names, count);
+  }
+  Value* slots[count];
+  ConvertSteps::demandMembers(target, table.names, table.lengths, count, slots);
+  (write(*slots[table.rank[I]], in.*(std::get<I>(fields).member), options), ...);
 }
 
 // A Value is copied whole, except that a target with comments keeps them.
@@ -228,33 +271,35 @@ void write(Value& target, const T& in, const ConvertOptions& options) {
   } else if constexpr (std::is_same_v<T, Value>) {
     writeValue(target, in);
   } else if constexpr (HasFields<T>::value) {
-    writeFields(target, in, groveFields(static_cast<const T*>(nullptr)), options);
+    constexpr auto fields = groveFields(static_cast<const T*>(nullptr));
+    writeFields(target, in, fields, options,
+                std::make_index_sequence<std::tuple_size<decltype(fields)>::value>());
   } else if constexpr (std::is_same_v<T, bool>) {
-    setPayload(target, Value(in));
+    ConvertSteps::setBool(target, in);
   } else if constexpr (std::is_integral_v<T>) {
     if constexpr (std::is_signed_v<T>) {
-      setPayload(target, Value(Int64(in)));
+      ConvertSteps::setInt(target, LargestInt(in));
     } else {
-      setPayload(target, Value(UInt64(in)));
+      ConvertSteps::setUInt(target, LargestUInt(in));
     }
   } else if constexpr (std::is_floating_point_v<T>) {
-    setPayload(target, Value(static_cast<double>(in)));
+    ConvertSteps::setReal(target, static_cast<double>(in));
   } else if constexpr (std::is_enum_v<T>) {
     write(target, static_cast<std::underlying_type_t<T>>(in), options);
-  } else if constexpr (std::is_same_v<T, String> || std::is_same_v<T, StaticString>) {
-    setPayload(target, Value(in));
-  } else if constexpr (std::is_same_v<T, std::string_view>) {
-    setPayload(target, Value(in.data(), in.data() + in.size()));
-  } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
-                       kIsCharArray<T>) {
-    setPayload(target, Value(static_cast<const char*>(in)));
+  } else if constexpr (std::is_same_v<T, String> || std::is_same_v<T, std::string_view>) {
+    ConvertSteps::setString(target, in.data(), in.data() + in.size());
+  } else if constexpr (std::is_same_v<T, StaticString> || std::is_same_v<T, const char*> ||
+                       std::is_same_v<T, char*> || kIsCharArray<T>) {
+    // Through the constructor, which refuses a null pointer.
+    Value text(in);
+    target.swapPayload(text);
   } else if constexpr (std::is_same_v<T, std::nullptr_t> || std::is_same_v<T, std::nullopt_t>) {
-    setPayload(target, Value());
+    ConvertSteps::setNull(target);
   } else if constexpr (IsOptional<T>::value) {
     if (in) {
       write(target, *in, options);
     } else {
-      setPayload(target, Value());
+      ConvertSteps::setNull(target);
     }
   } else if constexpr (IsSequence<T>::value || IsSet<T>::value || IsStdArray<T>::value) {
     writeArray(target, in, options);
@@ -286,15 +331,29 @@ void readElement(const Value& element, ArrayIndex index, T& out, const ConvertOp
 
 // Calls visit(index, element) for every index below size(), absent ones as null.
 template <class Visit>
-void forEachElement(const Value& array, Visit&& visit) {
-  ArrayIndex next = 0;
-  const Value::const_iterator end = array.end();
-  for (Value::const_iterator it = array.begin(); it != end; ++it) {
-    const ArrayIndex index = it.index();
-    for (; next < index; ++next) visit(next, Value::nullSingleton());
-    visit(index, *it);
-    next = index + 1;
+void forEachElement(const Value& array, Visit& visit) {
+  ConvertSteps::forEachElement(
+      array,
+      [](void* context, ArrayIndex index, const Value& element) {
+        (*static_cast<Visit*>(context))(index, element);
+      },
+      &visit);
+}
+
+// Reads a member found by name (null when absent), naming it in any failure.
+template <class T>
+bool readFound(const Value* member, const char* name, T& out, const ConvertOptions& options) {
+  if (member == nullptr) {
+    if (options.allowMissingMembers) return false;
+    ConversionError::failMissing(name, std::strlen(name));
   }
+  try {
+    read(*member, out, options);
+  } catch (ConversionError& error) {
+    error.prependMember(name, std::strlen(name));
+    throw;
+  }
+  return true;
 }
 
 template <class I>
@@ -386,7 +445,7 @@ void readSequence(const Value& value, Seq& out, const ConvertOptions& options) {
   if constexpr (std::is_same_v<Seq, std::vector<Element, typename Seq::allocator_type>>) {
     out.reserve(value.size());
   }
-  forEachElement(value, [&](ArrayIndex index, const Value& element) {
+  auto visit = [&](ArrayIndex index, const Value& element) {
     if constexpr (std::is_same_v<typename Seq::reference, Element&>) {
       readElement(element, index, out.emplace_back(), options);
     } else {
@@ -395,18 +454,20 @@ void readSequence(const Value& value, Seq& out, const ConvertOptions& options) {
       readElement(element, index, converted, options);
       out.push_back(converted);
     }
-  });
+  };
+  forEachElement(value, visit);
 }
 
 template <class Set>
 void readSet(const Value& value, Set& out, const ConvertOptions& options) {
   requireArray(value);
   out.clear();
-  forEachElement(value, [&](ArrayIndex index, const Value& element) {
+  auto visit = [&](ArrayIndex index, const Value& element) {
     typename Set::value_type converted{};
     readElement(element, index, converted, options);
     out.insert(std::move(converted));
-  });
+  };
+  forEachElement(value, visit);
 }
 
 template <class A>
@@ -431,37 +492,42 @@ template <class Map>
 void readMap(const Value& value, Map& out, const ConvertOptions& options) {
   if (!value.isObject()) ConversionError::fail("an object", value);
   out.clear();
-  const Value::const_iterator end = value.end();
-  for (Value::const_iterator it = value.begin(); it != end; ++it) {
-    const char* nameEnd = nullptr;
-    const char* name = it.memberName(&nameEnd);
-    const std::size_t length = std::size_t(nameEnd - name);
+  auto visit = [&](const char* name, std::size_t length, const Value& member) {
     // Members come in bytewise order, which is std::string's: the hint is the right place.
     auto slot = out.emplace_hint(out.end(), std::piecewise_construct,
                                  std::forward_as_tuple(name, length), std::forward_as_tuple());
     try {
-      read(*it, slot->second, options);
+      read(member, slot->second, options);
     } catch (ConversionError& error) {
       error.prependMember(name, length);
       throw;
     }
-  }
+  };
+  using Visit = decltype(visit);
+  ConvertSteps::forEachMember(
+      value,
+      [](void* context, const char* name, std::size_t length, const Value& member) {
+        (*static_cast<Visit*>(context))(name, length, member);
+      },
+      &visit);
 }
 
-template <class T, class Fields>
-void readFields(const Value& value, T& out, const Fields& fields, const ConvertOptions& options) {
+template <class T, class Fields, std::size_t... I>
+void readFields(const Value& value, T& out, const Fields& fields, const ConvertOptions& options,
+                std::index_sequence<I...>) {
+  static constexpr auto table = fieldTableOf<T>();
+  constexpr std::size_t count = sizeof...(I);
   if (!value.isObject()) ConversionError::fail("an object", value);
-  std::apply(
-      [&](const auto&... field) {
-        // In declaration order, so that the first failing member is the one reported.
-        ArrayIndex found = 0;
-        ((found += ArrayIndex(fromMember(value, field.name, out.*(field.member), options))), ...);
-        if (found != value.size() && !options.allowExtraMembers) {
-          const char* const names[] = {field.name...};
-          ConversionError::failExtra(value, names, sizeof...(field));
-        }
-      },
-      fields);
+  const Value* found[count];
+  const std::size_t unknown =
+      ConvertSteps::findMembers(value, table.names, table.lengths, count, found);
+  // In declaration order, so that the first failing member is the one reported.
+  (readFound(found[table.rank[I]], std::get<I>(fields).name, out.*(std::get<I>(fields).member),
+             options),
+   ...);
+  if (unknown != 0 && !options.allowExtraMembers) {
+    ConversionError::failExtra(value, table.declared, count);
+  }
 }
 
 template <class T>
@@ -473,7 +539,9 @@ void read(const Value& value, T& out, const ConvertOptions& options) {
   } else if constexpr (std::is_same_v<T, Value>) {
     out = value;
   } else if constexpr (HasFields<T>::value) {
-    readFields(value, out, groveFields(static_cast<const T*>(nullptr)), options);
+    constexpr auto fields = groveFields(static_cast<const T*>(nullptr));
+    readFields(value, out, fields, options,
+               std::make_index_sequence<std::tuple_size<decltype(fields)>::value>());
   } else if constexpr (std::is_same_v<T, bool>) {
     if (!value.isBool()) ConversionError::fail("a boolean", value);
     out = value.asBool();
