@@ -3,14 +3,12 @@
 #include <grove/convert.h>
 
 #include "test_support.h"
+#include "typed_support.h"
 
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <grove/reader.h>
-#include <grove/writer.h>
 
 namespace settings {
 
@@ -33,6 +31,7 @@ GROVE_DEFINE_FIELDS(Config, server, logLevel, workers, features, ratio)
 
 namespace {
 
+using grove_test::parse;
 using Json::Value;
 
 // Every comment of a tree: the JSON Pointer of its value, its placement and its text.
@@ -54,15 +53,6 @@ CommentSet commentsOf(const Value& value) {
   CommentSet out;
   collectComments(value, "", out);
   return out;
-}
-
-Value parse(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Value root;
-  std::string errors;
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-  return root;
 }
 
 TEST(TypedCommentsTest, ConfigThroughAStructKeepsEveryComment) {

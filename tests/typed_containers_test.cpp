@@ -3,6 +3,7 @@
 #include <grove/convert.h>
 
 #include "test_support.h"
+#include "typed_support.h"
 
 #include <array>
 #include <deque>
@@ -17,26 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include <grove/reader.h>
-#include <grove/writer.h>
-
 namespace {
 
+using grove_test::compactText;
+using grove_test::parse;
 using Json::ConversionError;
 using Json::Value;
-
-Value parse(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Value root;
-  std::string errors;
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-  return root;
-}
-
-// Compact text, so that numbers compare whatever integer kind holds them (unsigned C++ types give
-// unsigned values, as Value(unsigned) does; the reader gives signed ones).
-std::string text(const Value& value) { return Json::FastWriter().write(value); }
 
 // One family: a JSON text that reads into the type and writes back as the same value, and texts
 // that fail with the exact message.
@@ -104,7 +91,7 @@ TEST(TypedContainersTest, EachFamilyNestedThreeDeep) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.family.name);
     const Value value = parse(row.family.text);
-    EXPECT_EQ(text(row.family.roundTrip(value)), text(value));
+    EXPECT_EQ(compactText(row.family.roundTrip(value)), compactText(value));
     for (const auto& [text, message] : row.family.failures) {
       SCOPED_TRACE(text);
       EXPECT_THROW_MSG(row.read(parse(text)), ConversionError, message);
@@ -113,7 +100,8 @@ TEST(TypedContainersTest, EachFamilyNestedThreeDeep) {
 }
 
 TEST(TypedContainersTest, SetsKeepOneOfEqualElementsInOrder) {
-  EXPECT_EQ(text(Json::toValue(Json::fromValue<std::set<int>>(parse("[3, 1, 3]")))), "[1,3]\n");
+  EXPECT_EQ(compactText(Json::toValue(Json::fromValue<std::set<int>>(parse("[3, 1, 3]")))),
+            "[1,3]\n");
 }
 
 TEST(TypedContainersTest, VectorOfBoolAndSparseArrays) {
@@ -192,7 +180,8 @@ TEST(TypedContainersTest, FactoriesBuildDocumentsInOneExpression) {
       {"nested", Json::object({{"empty", Json::array({})}, {"none", Json::object({})}})},
       {"name", "last wins"},
   });
-  EXPECT_EQ(text(document), text(parse(R"({"name": "last wins", "sizes": [1, 2, 3.5, -4],
+  EXPECT_EQ(compactText(document),
+            compactText(parse(R"({"name": "last wins", "sizes": [1, 2, 3.5, -4],
       "mixed": ["two", null, true, [7], null], "nested": {"empty": [], "none": {}}})")));
   EXPECT_EQ(document["sizes"][1].type(), Json::uintValue);
   EXPECT_EQ(document["sizes"][3].type(), Json::intValue);

@@ -3,14 +3,12 @@
 #include <grove/convert.h>
 
 #include "test_support.h"
+#include "typed_support.h"
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <grove/reader.h>
-#include <grove/writer.h>
 
 namespace shop {
 
@@ -79,19 +77,10 @@ GROVE_DEFINE_FIELDS(Derived, id, weight)
 
 namespace {
 
+using grove_test::compactText;
+using grove_test::parse;
 using Json::ConversionError;
 using Json::Value;
-
-Value parse(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Value root;
-  std::string errors;
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-  return root;
-}
-
-std::string text(const Value& value) { return Json::FastWriter().write(value); }
 
 const char* const kShop = R"({
   "title": "corner",
@@ -110,12 +99,12 @@ TEST(TypedUserTypesTest, MacroAndHooksBothWays) {
   EXPECT_EQ(read.items.at("pen").tags, std::vector<std::string>{"blue"});
   EXPECT_EQ(read.items.at("pen").where.level, shop::Level::high);
   EXPECT_EQ(read.version, 3);
-  EXPECT_EQ(text(Json::toValue(read)), text(parse(kShop)));
+  EXPECT_EQ(compactText(Json::toValue(read)), compactText(parse(kShop)));
 
   const shop::Derived derived =
       Json::fromValue<shop::Derived>(parse(R"({"id": 4, "weight": 1.5})"));
   EXPECT_EQ(derived.id, 4);
-  EXPECT_EQ(text(Json::toValue(derived)), "{\"id\":4,\"weight\":1.5}\n");
+  EXPECT_EQ(compactText(Json::toValue(derived)), "{\"id\":4,\"weight\":1.5}\n");
 }
 
 struct FailureCase {
@@ -201,7 +190,8 @@ TEST(TypedUserTypesTest, UpdatingFromAStructKeepsCommentsAndUnknownMembers) {
     "note": "stays"
   })");
   Json::updateValue(target, shop::Port{"new", 2, shop::Level::low});
-  EXPECT_EQ(text(target), "{\"host\":\"new\",\"level\":\"low\",\"note\":\"stays\",\"port\":2}\n");
+  EXPECT_EQ(compactText(target),
+            "{\"host\":\"new\",\"level\":\"low\",\"note\":\"stays\",\"port\":2}\n");
   EXPECT_EQ(target["host"].getComment(Json::commentBefore), "// the host");
   EXPECT_EQ(target["port"].getComment(Json::commentBefore), "/* the port */");
   EXPECT_EQ(target["note"].getComment(Json::commentBefore), "// not declared");
@@ -209,7 +199,7 @@ TEST(TypedUserTypesTest, UpdatingFromAStructKeepsCommentsAndUnknownMembers) {
   Json::ConvertOptions pruning;
   pruning.removeUnknownMembers = true;
   Json::updateValue(target, shop::Port{"new", 3, std::nullopt}, pruning);
-  EXPECT_EQ(text(target), "{\"host\":\"new\",\"level\":null,\"port\":3}\n");
+  EXPECT_EQ(compactText(target), "{\"host\":\"new\",\"level\":null,\"port\":3}\n");
   EXPECT_EQ(target["port"].getComment(Json::commentBefore), "/* the port */");
 }
 
