@@ -2,29 +2,11 @@
 // file's tree back through it, every comment kept.
 #include <grove/grove.h>
 
+#include "service_config.h"
+
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <vector>
-
-namespace service {
-
-struct Server {
-  std::string host;
-  unsigned short port = 0;  // a number outside 0 to 65535 is an error naming "/server/port"
-};
-GROVE_DEFINE_FIELDS(Server, host, port)
-
-struct Config {
-  Server server;
-  std::string logLevel;
-  int workers = 1;
-  std::vector<std::string> features;
-  double ratio = 1.0;
-};
-GROVE_DEFINE_FIELDS(Config, server, logLevel, workers, features, ratio)
-
-}  // namespace service
 
 int main(int argc, char** argv) {
   // The sample's path is built in, so the program runs from any directory; an argument names

@@ -1,33 +1,17 @@
-// A commented configuration file read into a struct, changed and written back through
-// updateValue keeps every comment where it was.
+// The commented examples/config.json read into the example's structs, changed and written back
+// through updateValue keeps every comment where it was.
 #include <grove/convert.h>
 
 #include "test_support.h"
 #include "typed_support.h"
 
+// The structs of the example that reads the same file.
+#include "../examples/service_config.h"
+
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
-
-namespace settings {
-
-struct Server {
-  std::string host;
-  unsigned short port = 0;
-};
-GROVE_DEFINE_FIELDS(Server, host, port)
-
-struct Config {
-  Server server;
-  std::string logLevel;
-  int workers = 1;
-  std::vector<std::string> features;
-  double ratio = 0;
-};
-GROVE_DEFINE_FIELDS(Config, server, logLevel, workers, features, ratio)
-
-}  // namespace settings
 
 namespace {
 
@@ -63,7 +47,7 @@ TEST(TypedCommentsTest, ConfigThroughAStructKeepsEveryComment) {
   const CommentSet before = commentsOf(tree);
   ASSERT_EQ(before.size(), 4u);  // the file's four comments
 
-  settings::Config config = Json::fromValue<settings::Config>(tree);
+  service::Config config = Json::fromValue<service::Config>(tree);
   EXPECT_EQ(config.server.port, 8080);
   EXPECT_EQ(config.logLevel, "info");
   config.server.port = 9090;
@@ -75,13 +59,13 @@ TEST(TypedCommentsTest, ConfigThroughAStructKeepsEveryComment) {
   EXPECT_EQ(commentsOf(reread), before) << written;
   EXPECT_NE(written.find("\"port\" : 9090 // the firewall opens only this port"), std::string::npos)
       << written;
-  const settings::Config back = Json::fromValue<settings::Config>(reread);
+  const service::Config back = Json::fromValue<service::Config>(reread);
   EXPECT_EQ(back.features, (std::vector<std::string>{"compression", "metrics", "tracing"}));
   EXPECT_EQ(back.workers, 4);
 
   // Written back unchanged, the text is what the writer makes of the file itself.
   Value untouched = parse(original);
-  Json::updateValue(untouched, Json::fromValue<settings::Config>(untouched));
+  Json::updateValue(untouched, Json::fromValue<service::Config>(untouched));
   EXPECT_EQ(Json::writeString(Json::StreamWriterBuilder(), untouched),
             Json::writeString(Json::StreamWriterBuilder(), parse(original)));
 }
