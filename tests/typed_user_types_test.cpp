@@ -73,6 +73,11 @@ struct Derived : Base {
 };
 GROVE_DEFINE_FIELDS(Derived, id, weight)
 
+struct Single {
+  bool only = false;
+};
+GROVE_DEFINE_FIELDS(Single, only)
+
 }  // namespace shop
 
 namespace {
@@ -105,6 +110,16 @@ TEST(TypedUserTypesTest, MacroAndHooksBothWays) {
       Json::fromValue<shop::Derived>(parse(R"({"id": 4, "weight": 1.5})"));
   EXPECT_EQ(derived.id, 4);
   EXPECT_EQ(compactText(Json::toValue(derived)), "{\"id\":4,\"weight\":1.5}\n");
+  EXPECT_EQ(compactText(Json::toValue(shop::Single{true})), "{\"only\":true}\n");
+  EXPECT_TRUE(Json::fromValue<shop::Single>(parse(R"({"only": true})")).only);
+
+  // A failed read leaves the whole struct as it was.
+  shop::Port port{"kept", 7, shop::Level::low};
+  EXPECT_THROW(Json::fromValue(parse(R"({"host": "new", "port": 70000, "level": null})"), port),
+               ConversionError);
+  EXPECT_EQ(port.host, "kept");
+  EXPECT_EQ(port.port, 7);
+  EXPECT_EQ(port.level, shop::Level::low);
 }
 
 struct FailureCase {
