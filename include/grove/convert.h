@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+// clang-format off
 /// \file
 /// Conversions between C++ types and `Json::Value`.
 ///
@@ -20,23 +21,21 @@
 /// | C++ type | JSON | notes |
 /// |---|---|---|
 /// | `bool` | boolean | only a boolean converts to `bool` |
-/// | every integer type (`char` and its kin too) | integer | range-checked when read: an integer
-/// number of any kind (a double only when it holds an integer exactly) inside the type's range | |
-/// `float`, `double`, `long double` | number | any number is read (rounded to the nearest); `float`
-/// refuses a finite number beyond its range; `long double` goes through `double` | | `std::string`
-/// | string | all bytes, NUL bytes included | | `std::string_view` | string | read: borrows the
-/// value's text, valid while the value keeps its payload | | `const char*`, `char*`, string
-/// literals | string | written only (the bytes before the first NUL) | | `StaticString` | string |
-/// written only, borrowing the text as `Value(StaticString)` does | | `std::nullptr_t`,
-/// `std::nullopt_t` | null | written only | | `std::optional<T>` | null or `T`'s form | null is
-/// empty | | `std::vector`, `std::deque`, `std::list`, `std::set`, `std::array` of any of these |
-/// array | `std::array` reads only an array of exactly its size; a set keeps one of equal elements
-/// | | `std::pair`, `std::tuple` | array of exactly that many elements | | | `std::map`,
-/// `std::unordered_map` with `std::string` keys | object | | | enumerations | their underlying
-/// integer | unless the type's own hooks say otherwise | | `Value` | itself | copied whole | |
-/// types declared with `GROVE_DEFINE_FIELDS` | object, one member per field | see `ConvertOptions`
-/// for missing and extra members | | types with the hooks `toJsonValue` / `fromJsonValue` | what
-/// the hooks make | see below |
+/// | every integer type (`char` and its kin too) | integer | range-checked when read: an integer number of any kind (a double only when it holds an integer exactly) inside the type's range; unsigned types are written as unsigned values, as `Value(unsigned)` makes them |
+/// | `float`, `double`, `long double` | number | any number is read (rounded to the nearest); `float` refuses a finite number beyond its range; `long double` goes through `double` |
+/// | `std::string` | string | all bytes, NUL bytes included |
+/// | `std::string_view` | string | read: borrows the value's text, valid while the value keeps its payload |
+/// | `const char*`, `char*`, string literals | string | written only (the bytes before the first NUL) |
+/// | `StaticString` | string | written only, borrowing the text as `Value(StaticString)` does |
+/// | `std::nullptr_t`, `std::nullopt_t` | null | written only |
+/// | `std::optional<T>` | null or `T`'s form | null is empty |
+/// | `std::vector`, `std::deque`, `std::list`, `std::set`, `std::array` | array | `std::array` reads only an array of exactly its size; a set keeps one of equal elements; an absent index of a sparse array reads as null |
+/// | `std::pair`, `std::tuple` | array of exactly that many elements | |
+/// | `std::map`, `std::unordered_map` with `std::string` keys | object | |
+/// | enumerations | their underlying integer | unless the type's own hooks say otherwise |
+/// | `Value` | itself | copied whole |
+/// | types declared with `GROVE_DEFINE_FIELDS` | object, one member per field | see `ConvertOptions` for missing and extra members |
+/// | types with the hooks `toJsonValue` / `fromJsonValue` | what the hooks make | see below |
 ///
 /// Everything nests freely. A type of your own joins in one of two ways, both written beside the
 /// type, in its namespace, where argument-dependent lookup finds them:
@@ -56,6 +55,7 @@
 /// "in Json::fromValue: /servers/2/port: expected an integer from 0 to 65535, found the string
 /// "80"". The root is shown as "(root)"; member names are escaped as JSON Pointer steps ("~0"
 /// for '~', "~1" for '/').
+// clang-format on
 
 namespace Json {
 
