@@ -137,8 +137,11 @@ class GROVE_API ConvertSteps {
   static void makeObject(Value& target);
   // A new null element after the last one of the array `array`.
   static Value& appendNull(Value& array);
-  // For the object `object` and `count` distinct names in bytewise order: `slots[i]` is the
-  // member names[i], created null when absent.
+  // Copies of `count` names, kept until the process ends, so that member keys may borrow them
+  // (no copy per member) and outlive the code that declared them.
+  static const char* const* keepNames(const char* const* names, std::size_t count);
+  // For the object `object` and `count` distinct names in bytewise order, kept by `keepNames`:
+  // `slots[i]` is the member names[i], created null when absent, its key borrowing the name.
   static void demandMembers(Value& object, const char* const* names, const unsigned* lengths,
                             std::size_t count, Value** slots);
   // For the object `object` and `count` distinct names in bytewise order: `found[i]` is the
@@ -181,7 +184,9 @@ void updateMember(Value& target, const char* name, const T& in,
 /// `GROVE_DEFINE_FIELDS(Server, host, port)` makes `Server` an object with the members "host"
 /// and "port" for every conversion of this header. Reading takes the members in the order given
 /// and reports the first that fails; missing and extra members are errors unless
-/// `ConvertOptions` says otherwise. Updating writes them in that order through `updateMember`.
+/// `ConvertOptions` says otherwise. Updating writes them in that order, as `updateMember` does;
+/// the keys of the members it creates borrow copies of the names that the library keeps until the
+/// process ends (made once per type and never freed), so no member costs a copy of its name.
 #define GROVE_DEFINE_FIELDS(Type, ...)                              \
   constexpr auto groveFields(const Type*) {                         \
     return ::std::make_tuple(GROVE_FIELDS_EACH(Type, __VA_ARGS__)); \

@@ -5,6 +5,7 @@
 #include "value/value_access.h"
 #include "value/value_internal.h"
 
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -44,6 +45,18 @@ Value& ConvertSteps::appendNull(Value& array) {
   return ValueAccess::appendElement(array, array.size());
 }
 
+const char* const* ConvertSteps::keepNames(const char* const* names, std::size_t count) {
+  // Never freed: values anywhere in the process may hold keys that borrow these names.
+  const char** kept = new const char*[count];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = std::strlen(names[i]);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, names[i], length + 1);
+    kept[i] = copy;
+  }
+  return kept;
+}
+
 void ConvertSteps::demandMembers(Value& object, const char* const* names, const unsigned* lengths,
                                  std::size_t count, Value** slots) {
   Value::ObjectValues& members = ValueAccess::members(object);
@@ -51,7 +64,7 @@ void ConvertSteps::demandMembers(Value& object, const char* const* names, const 
   const bool fresh = members.empty();
   for (std::size_t i = 0; i < count; ++i) {
     const Value::CZString key =
-        detail::makeKey(names[i], names[i] + lengths[i], Value::CZString::ownTextWhenCopied);
+        detail::makeKey(names[i], names[i] + lengths[i], Value::CZString::borrowText);
     auto at = fresh ? members.end() : members.lower_bound(key);
     if (fresh || at == members.end() || !(at->first == key)) {
       at = members.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key),

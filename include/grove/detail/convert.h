@@ -245,8 +245,9 @@ void writeFields(Value& target, const T& in, const Fields& fields, const Convert
   if (options.removeUnknownMembers && !target.empty()) {
     removeMembersExcept(target, table.names, count);
   }
+  static const char* const* const kept = ConvertSteps::keepNames(table.names, count);
   Value* slots[count];
-  ConvertSteps::demandMembers(target, table.names, table.lengths, count, slots);
+  ConvertSteps::demandMembers(target, kept, table.lengths, count, slots);
   (write(*slots[table.rank[I]], in.*(std::get<I>(fields).member), options), ...);
 }
 
