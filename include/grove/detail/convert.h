@@ -443,9 +443,6 @@ void readSequence(const Value& value, Seq& out, const ConvertOptions& options) {
   using Element = typename Seq::value_type;
   requireArray(value);
   out.clear();
-  if constexpr (std::is_same_v<Seq, std::vector<Element, typename Seq::allocator_type>>) {
-    out.reserve(value.size());
-  }
   auto visit = [&](ArrayIndex index, const Value& element) {
     if constexpr (std::is_same_v<typename Seq::reference, Element&>) {
       readElement(element, index, out.emplace_back(), options);
