@@ -2,6 +2,7 @@
 #ifndef GROVE_GROVE_H
 #define GROVE_GROVE_H
 
+#include <grove/convert.h>
 #include <grove/patch.h>
 #include <grove/reader.h>
 #include <grove/text_editor.h>
