@@ -44,7 +44,9 @@ class GROVE_API TextEditor {
   /// makes values that have no text of their own" when that setting is on, and what the other
   /// constructor throws.
   TextEditor(String text, const CharReaderBuilder& reader);
+  /// Takes over `other`'s text and tree; `other` may then only be destroyed or assigned to.
   TextEditor(TextEditor&& other) noexcept;
+  /// As the move constructor, releasing what this editor held.
   TextEditor& operator=(TextEditor&& other) noexcept;
   ~TextEditor();
 
