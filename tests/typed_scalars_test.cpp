@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -65,8 +66,12 @@ TEST(TypedScalarsTest, EveryIntegerTypeAtItsBounds) {
   const std::vector<IntegerRow> rows = {
       GROVE_INTEGER_ROW(signed char, "an integer from -128 to 127", Value(-129), "the integer -129",
                         Value(128), "the integer 128"),
-      GROVE_INTEGER_ROW(char, "an integer from -128 to 127", Value(-129), "the integer -129",
-                        Value(128u), "the integer 128"),
+      // Plain char is signed on x86-64 and unsigned on s390x and ARM.
+      std::is_signed<char>::value
+          ? GROVE_INTEGER_ROW(char, "an integer from -128 to 127", Value(-129), "the integer -129",
+                              Value(128u), "the integer 128")
+          : GROVE_INTEGER_ROW(char, "an integer from 0 to 255", Value(-1), "the integer -1",
+                              Value(256u), "the integer 256"),
       GROVE_INTEGER_ROW(unsigned char, "an integer from 0 to 255", Value(-1), "the integer -1",
                         Value(256), "the integer 256"),
       GROVE_INTEGER_ROW(short, "an integer from -32768 to 32767", Value(-32769.0),
