@@ -66,7 +66,7 @@ bool SequenceState::nextLine(Value& root) {
     }
     const TextOrigin origin = window.originOf(lineBegin);
     root = Value();
-    engine.parseAt(lineBegin, lineEnd, root, collectComments, origin);
+    engine.parseAt(lineBegin, lineEnd, &root, collectComments, origin);
     finish();
     return true;
   }
@@ -80,7 +80,7 @@ bool SequenceState::nextDocument(Value& root) {
     Value document;
     bool found = false;
     try {
-      found = engine.parseNext(next, window.end(), document, collectComments, origin);
+      found = engine.parseNext(next, window.end(), &document, collectComments, origin);
     } catch (...) {
       ended = true;  // where the document ends is unknown
       throw;

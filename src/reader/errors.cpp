@@ -154,10 +154,23 @@ bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
   return false;
 }
 
+void ErrorList::freeze(const char* docBegin, const char* docEnd, const TextOrigin& origin) {
+  if (errors_.empty()) return;
+  std::vector<ReaderError> made = records(docBegin, docEnd, origin);
+  frozen_.swap(made);
+  errors_.clear();
+}
+
+void ErrorList::addRecord(ReaderErrorCode code, const TextPosition& start,
+                          std::ptrdiff_t offsetLimit) {
+  frozen_.push_back(
+      ReaderError{code, errorMessage(code), start, offsetLimit, false, TextPosition{-1, 0, 0}});
+}
+
 std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd,
                                             const TextOrigin& origin) const {
-  std::vector<ReaderError> records;
-  records.reserve(errors_.size());
+  std::vector<ReaderError> records(frozen_);
+  records.reserve(frozen_.size() + errors_.size());
   Locator locator(docBegin, docEnd, origin.lineColumn);
   for (const ErrorInfo& error : errors_) {
     const bool hasDetail = error.extra != nullptr;

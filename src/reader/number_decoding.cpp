@@ -7,7 +7,6 @@
 #include "detail/words.h"
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
-#include "value/value_access.h"
 
 namespace Json {
 namespace detail {
@@ -46,7 +45,7 @@ bool isTooLarge(const char* current, const char* end) {
 
 // The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
 // that is no number an error.
-bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
+bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
   const char* begin = token.start;
   const char* end = token.end;
   // The classic reading accepts a leading '+'; std::from_chars does not.
@@ -62,7 +61,8 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
     value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;
     if (*begin == '-') value = -value;
   }
-  ValueAccess::setReal(decoded, value);
+  decoded.type = doubleValue;
+  decoded.real = value;
   return true;
 }
 
@@ -95,7 +95,7 @@ bool checkNumberGrammar(const Token& token, ErrorList& errors) {
   return true;
 }
 
-bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
+bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
                   ErrorList& errors) {
   const char* current = token.start;
   const char* end = token.end;
@@ -125,12 +125,15 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   }
   if (negative) {
     // Split so that a magnitude of 2^63 yields the minimum without overflowing.
-    ValueAccess::setInt(decoded, -static_cast<LargestInt>(accumulator / 10) * 10 -
-                                     static_cast<LargestInt>(accumulator % 10));
+    decoded.type = intValue;
+    decoded.integer =
+        -static_cast<LargestInt>(accumulator / 10) * 10 - static_cast<LargestInt>(accumulator % 10);
   } else if (accumulator <= largestIntValue) {
-    ValueAccess::setInt(decoded, static_cast<LargestInt>(accumulator));
+    decoded.type = intValue;
+    decoded.integer = static_cast<LargestInt>(accumulator);
   } else {
-    ValueAccess::setUInt(decoded, accumulator);
+    decoded.type = uintValue;
+    decoded.unsignedInteger = accumulator;
   }
   return true;
 }
