@@ -27,6 +27,10 @@ struct Number {
 bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
                   ErrorList& errors);
 
+/// Whether `decodeNumber` would accept a number token, found without converting a double.
+/// When not, records the error `decodeNumber` records.
+bool checkNumberText(const Token& token, ErrorList& errors);
+
 /// Whether a number token follows RFC 8259's grammar: an optional '-', an integer part without
 /// leading zeros, then optionally a fraction and an exponent, each with at least one digit. When
 /// not, records the first departure with the byte where it is.

@@ -29,7 +29,8 @@ namespace detail {
 /// A consumer has a `Slot` type (what it keeps per open value: the tree builder's `Value*`)
 /// and these members, each called for the value in `slot`; those returning bool return false
 /// to stop the parse:
-/// - `start()`: a parse begins;
+/// - `kDecodesNumbers`: false when a number's value is not wanted, only its verdict;
+/// - `start(errors)`: a parse begins, recording its errors in `errors`;
 /// - `startContainer(slot, isObject, start)`, `endContainer(slot, isObject, limit, ok)`: a
 ///   container opened at input offset `start`, and closed at `limit` (after its bracket, or
 ///   where recovery from an error stopped, `ok` false);
@@ -150,7 +151,7 @@ class BasicEngine final : private SameLineTarget {
     scanner_.reset(beginDoc, endDoc, origin, collect ? &collector_ : nullptr);
     errors_.clear();
     nodes_.clear();
-    consumer_.start();
+    consumer_.start(errors_);
     stopped_ = false;
     rootOpened_ = false;
     docOrigin_ = origin;
@@ -197,6 +198,11 @@ class BasicEngine final : private SameLineTarget {
     return completeValue(node.slot, ok);
   }
   Step decodeNumber(Slot slot, const Token& token) {
+    if constexpr (!Consumer::kDecodesNumbers) {
+      const bool ok = (!features_.strictRfc8259_ || checkNumberGrammar(token, errors_)) &&
+                      checkNumberText(token, errors_);
+      return completeValue(slot, ok);
+    }
     Number number;
     if (!convertNumber(token, number)) {
       consumer_.undecodable(slot);
@@ -293,11 +299,12 @@ bool BasicEngine<Consumer, Streaming>::readDocument(Slot root) {
   }
   if (features_.strictRoot_ && !consumer_.isContainer(root, rootOpened_)) {
     if constexpr (Streaming) {
-      // The document's first bytes are gone: the error is placed from where they were.
+      // The error spans the whole input, whose first bytes are gone and whose last may not
+      // have been read.
       errors_.freeze(docBegin(), docEnd(), origin());
       const TextPosition first{docOrigin_.offset, docOrigin_.lineColumn.line,
                                docOrigin_.lineColumn.column};
-      errors_.addRecord(ReaderErrorCode::rootNotContainer, first, offsetOf(docEnd()));
+      errors_.addRecord(ReaderErrorCode::rootNotContainer, first, scanner_.skipToInputEnd());
       return false;
     } else {
       return errors_.add(ReaderErrorCode::rootNotContainer,

@@ -7,6 +7,7 @@
 #include "detail/words.h"
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
+#include "reader/features.h"
 
 namespace Json {
 namespace detail {
@@ -43,6 +44,11 @@ bool isTooLarge(const char* current, const char* end) {
   return decades + (negativeExponent ? -exponent : exponent) > 0;
 }
 
+bool rejectNumber(const Token& token, ErrorList& errors) {
+  return errors.add(ReaderErrorCode::invalidNumber, token, nullptr,
+                    std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
+}
+
 // The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
 // that is no number an error.
 bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
@@ -54,8 +60,7 @@ bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
   const std::from_chars_result result = std::from_chars(begin, end, value);
   const bool outOfRange = result.ec == std::errc::result_out_of_range;
   if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
-    return errors.add(ReaderErrorCode::invalidNumber, token, nullptr,
-                      std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
+    return rejectNumber(token, errors);
   }
   if (outOfRange) {
     value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;
@@ -95,8 +100,36 @@ bool checkNumberGrammar(const Token& token, ErrorList& errors) {
   return true;
 }
 
-bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
-                  ErrorList& errors) {
+namespace {
+
+// The double path for a verdict only: the number tokens that std::from_chars reads whole
+// (after a leading '+', which `decodeDouble` passes over) have a digit in the integer or
+// fraction part, and one in the exponent when there is one.
+bool checkDouble(const Token& token, Number&, ErrorList& errors) {
+  const char* current = token.start;
+  const char* end = token.end;
+  if (current != end && (*current == '-' || *current == '+')) ++current;
+  const char* integerEnd = skipDigits(current, end);
+  bool digits = integerEnd != current;
+  current = integerEnd;
+  if (current != end && *current == '.') {
+    const char* fractionEnd = skipDigits(current + 1, end);
+    digits = digits || fractionEnd != current + 1;
+    current = fractionEnd;
+  }
+  if (digits && current != end) {  // an exponent
+    if (++current != end && (*current == '+' || *current == '-')) ++current;
+    const char* exponentEnd = skipDigits(current, end);
+    digits = exponentEnd != current;
+    current = exponentEnd;
+  }
+  return (digits && current == end) || rejectNumber(token, errors);
+}
+
+// The integer path, and `Double` for the rest.
+template <bool (*Double)(const Token&, Number&, ErrorList&)>
+bool readNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                ErrorList& errors) {
   const char* current = token.start;
   const char* end = token.end;
   const bool negative = current != end && *current == '-';
@@ -110,16 +143,16 @@ bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntVal
   while (end - current >= 8 && accumulator < kRoomForEightDigits) {
     const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
     // A shorter run ends at a byte of the token that is no digit: not an integer.
-    if (leadingDigits(word) != 8) return decodeDouble(token, decoded, errors);
+    if (leadingDigits(word) != 8) return Double(token, decoded, errors);
     accumulator = accumulator * 100000000u + eightDigitsValue(word);
     current += 8;
   }
   for (; current != end; ++current) {
-    if (!isDigit(*current)) return decodeDouble(token, decoded, errors);
+    if (!isDigit(*current)) return Double(token, decoded, errors);
     const unsigned digit = static_cast<unsigned>(*current - '0');
     if (accumulator >= threshold &&
         (accumulator > threshold || current + 1 != end || digit > lastDigitLimit)) {
-      return decodeDouble(token, decoded, errors);
+      return Double(token, decoded, errors);
     }
     accumulator = accumulator * 10 + digit;
   }
@@ -136,6 +169,18 @@ bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntVal
     decoded.unsignedInteger = accumulator;
   }
   return true;
+}
+
+}  // namespace
+
+bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                  ErrorList& errors) {
+  return readNumber<decodeDouble>(token, decoded, largestIntValue, errors);
+}
+
+bool checkNumberText(const Token& token, ErrorList& errors) {
+  Number ignored;
+  return readNumber<checkDouble>(token, ignored, kConfigurableDialect.largestIntValue, errors);
 }
 
 }  // namespace detail

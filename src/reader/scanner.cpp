@@ -262,6 +262,15 @@ void BasicScanner<Streaming>::refill(const char* keep) {
   if (collector_ != nullptr) collector_->rebase(kept);
 }
 
+template <bool Streaming>
+ptrdiff_t BasicScanner<Streaming>::skipToInputEnd() {
+  if constexpr (Streaming) {
+    while (!window_->exhausted()) refill(end_);
+    cursor_ = end_;
+  }
+  return offsetOf(end_);
+}
+
 template class BasicScanner<false>;
 template class BasicScanner<true>;
 

@@ -103,6 +103,9 @@ class BasicScanner {
   /// its colon.
   void pin(const char* location) { pin_ = location; }
   void unpin() { pin_ = nullptr; }
+  /// Reads the rest of the input, dropping it, and returns the input offset of its end; the
+  /// window then holds nothing (over a byte range: the offset of its end).
+  ptrdiff_t skipToInputEnd();
   /// Where the pinned bytes are now.
   const char* pinned() const { return pin_; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "reader/decoding.h"
+#include "reader/errors.h"
 #include "reader/features.h"
 #include "reader/token.h"
 #include "value/value_access.h"
@@ -23,9 +24,11 @@ class TreeBuilder {
  public:
   using Slot = Value*;
 
+  static constexpr bool kDecodesNumbers = true;
+
   explicit TreeBuilder(const OurFeatures&) {}
 
-  void start() { previous_ = nullptr; }
+  void start(const ErrorList&) { previous_ = nullptr; }
   bool startContainer(Value* value, bool isObject, std::ptrdiff_t start) {
     ValueAccess::setContainer(*value, isObject ? objectValue : arrayValue);
     value->setOffsetStart(start);

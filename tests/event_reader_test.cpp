@@ -1,0 +1,396 @@
+// The event reader against the tree reader: the events of each text, built into a tree here,
+// give the tree parse's values, comments and offsets, and the same verdict and errors; so does
+// checking without a tree, over byte ranges and streams read in small pieces.
+#include <grove/reader.h>
+
+#include "test_support.h"
+
+#include <grove/value.h>
+
+#include <dirent.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds a tree from events as a user of the event reader would.
+class TreeFromEvents : public Json::EventHandler {
+ public:
+  Json::Value root;
+  int stopAfter = -1;  // events before the handler stops the parse; -1 for never
+
+  bool startObject(std::ptrdiff_t start) override { return open(Json::objectValue, start); }
+  bool startArray(std::ptrdiff_t start) override { return open(Json::arrayValue, start); }
+  bool endObject(std::ptrdiff_t limit) override { return close(limit); }
+  bool endArray(std::ptrdiff_t limit) override { return close(limit); }
+  bool memberName(const char* begin, const char* end, std::ptrdiff_t, std::ptrdiff_t) override {
+    name_.assign(begin, end);
+    return go();
+  }
+  bool nullValue(std::ptrdiff_t start, std::ptrdiff_t limit) override {
+    return scalar(Json::Value(), start, limit);
+  }
+  bool boolValue(bool value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
+    return scalar(Json::Value(value), start, limit);
+  }
+  bool intValue(Json::LargestInt value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
+    return scalar(Json::Value(value), start, limit);
+  }
+  bool uintValue(Json::LargestUInt value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
+    return scalar(Json::Value(value), start, limit);
+  }
+  bool doubleValue(double value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
+    return scalar(Json::Value(value), start, limit);
+  }
+  bool stringValue(const char* begin, const char* end, std::ptrdiff_t start,
+                   std::ptrdiff_t limit) override {
+    return scalar(Json::Value(begin, end), start, limit);
+  }
+  bool comment(const char* begin, const char* end, Json::CommentPlacement placement, std::ptrdiff_t,
+               std::ptrdiff_t) override {
+    const std::string text(begin, end);
+    if (placement == Json::commentBefore) {
+      before_ = text;
+      hasBefore_ = true;
+    } else if (placement == Json::commentAfterOnSameLine) {
+      last_->setComment(text, placement);
+    } else {
+      root.setComment(text, placement);
+    }
+    return go();
+  }
+
+ private:
+  Json::Value& slot() {
+    Json::Value* slot = &root;
+    if (!open_.empty()) {
+      Json::Value& top = *open_.back();
+      slot = top.isArray() ? &top[top.size()] : &top[name_];
+    }
+    if (hasBefore_) slot->setComment(before_, Json::commentBefore);
+    hasBefore_ = false;
+    return *slot;
+  }
+  bool open(Json::ValueType type, std::ptrdiff_t start) {
+    Json::Value& value = slot();
+    Json::Value container(type);
+    value.swapPayload(container);
+    value.setOffsetStart(start);
+    open_.push_back(&value);
+    return go();
+  }
+  bool close(std::ptrdiff_t limit) {
+    last_ = open_.back();
+    last_->setOffsetLimit(limit);
+    open_.pop_back();
+    return go();
+  }
+  bool scalar(Json::Value payload, std::ptrdiff_t start, std::ptrdiff_t limit) {
+    Json::Value& value = slot();
+    value.swapPayload(payload);
+    value.setOffsetStart(start);
+    value.setOffsetLimit(limit);
+    last_ = &value;
+    return go();
+  }
+  bool go() { return stopAfter < 0 || stopAfter-- > 0; }
+
+  std::vector<Json::Value*> open_;
+  Json::Value* last_ = nullptr;
+  std::string name_;
+  std::string before_;
+  bool hasBefore_ = false;
+};
+
+bool sameScalar(const Json::Value& a, const Json::Value& b) {
+  if (a.type() != b.type()) return false;
+  if (a.isDouble()) {
+    const double x = a.asDouble();
+    const double y = b.asDouble();
+    return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (a.isArray() || a.isObject()) return a.size() == b.size();
+  return a == b;
+}
+
+// Values, kinds, comments and offsets, member by member.
+void expectSameTree(const Json::Value& a, const Json::Value& b, const std::string& where) {
+  ASSERT_TRUE(sameScalar(a, b)) << where;
+  EXPECT_EQ(a.getOffsetStart(), b.getOffsetStart()) << where;
+  EXPECT_EQ(a.getOffsetLimit(), b.getOffsetLimit()) << where;
+  for (const Json::CommentPlacement placement :
+       {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
+    EXPECT_EQ(a.getComment(placement), b.getComment(placement)) << where << " comment";
+  }
+  if (a.isArray()) {
+    for (Json::ArrayIndex i = 0; i < a.size(); ++i)
+      expectSameTree(a[i], b[i], where + "[" + std::to_string(i) + "]");
+  } else if (a.isObject()) {
+    for (const std::string& name : a.getMemberNames()) {
+      ASSERT_TRUE(b.isMember(name)) << where << "." << name;
+      expectSameTree(a[name], b[name], where + "." + name);
+    }
+  }
+}
+
+void expectSameErrors(const std::vector<Json::ReaderError>& expected,
+                      const std::vector<Json::ReaderError>& actual, const std::string& where) {
+  ASSERT_EQ(expected.size(), actual.size()) << where;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Json::ReaderError& e = expected[i];
+    const Json::ReaderError& a = actual[i];
+    EXPECT_EQ(e.code, a.code) << where;
+    EXPECT_EQ(e.message, a.message) << where;
+    EXPECT_EQ(e.start.offset, a.start.offset) << where << " " << e.message;
+    EXPECT_EQ(e.start.line, a.start.line) << where << " " << e.message;
+    EXPECT_EQ(e.start.column, a.start.column) << where << " " << e.message;
+    EXPECT_EQ(e.offsetLimit, a.offsetLimit) << where << " " << e.message;
+    EXPECT_EQ(e.hasDetail, a.hasDetail) << where;
+    EXPECT_EQ(e.detail.offset, a.detail.offset) << where;
+    EXPECT_EQ(e.detail.line, a.detail.line) << where;
+    EXPECT_EQ(e.detail.column, a.detail.column) << where;
+  }
+}
+
+// What one way of reading gave: the verdict, the errors, a limit's message and position.
+struct Outcome {
+  bool ok = false;
+  std::vector<Json::ReaderError> errors;
+  std::string limit;
+  Json::TextPosition limitAt{-1, 0, 0};
+};
+
+template <typename Read>
+Outcome outcomeOf(Read read) {
+  Outcome outcome;
+  try {
+    outcome.ok = read(outcome.errors);
+  } catch (const Json::ParseLimitError& e) {
+    outcome.limit = e.what();
+    outcome.limitAt = e.position();
+    outcome.errors.clear();
+  }
+  return outcome;
+}
+
+void expectSameOutcome(const Outcome& expected, const Outcome& actual, const std::string& where) {
+  EXPECT_EQ(expected.ok, actual.ok) << where;
+  EXPECT_EQ(expected.limit, actual.limit) << where;
+  EXPECT_EQ(expected.limitAt.offset, actual.limitAt.offset) << where;
+  EXPECT_EQ(expected.limitAt.line, actual.limitAt.line) << where;
+  expectSameErrors(expected.errors, actual.errors, where);
+}
+
+struct Settings {
+  const char* name;
+  void (*apply)(Json::Value* settings);
+};
+
+void relaxEverything(Json::Value* settings) {
+  for (const char* key : {"allowSingleQuotes", "allowDroppedNullPlaceholders", "allowNumericKeys",
+                          "allowSpecialFloats", "rejectDupKeys"}) {
+    (*settings)[key] = true;
+  }
+}
+
+const Settings kSettings[] = {
+    {"default", [](Json::Value*) {}},
+    {"strict", &Json::CharReaderBuilder::strictMode},
+    {"rfc8259", &Json::CharReaderBuilder::rfc8259Mode},
+    {"relaxed", &relaxEverything},
+};
+
+// Reads `text` every way under each settings row and compares each with the tree parse.
+void expectAgreement(const std::string& text, const std::string& label) {
+  for (const Settings& settings : kSettings) {
+    const std::string where = label + " (" + settings.name + ")";
+    Json::CharReaderBuilder builder;
+    settings.apply(&builder.settings_);
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::EventReader events(builder);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+
+    Json::Value tree;
+    const Outcome expected = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+      return reader->parseStructured(begin, end, &tree, &errors);
+    });
+    TreeFromEvents built;
+    const Outcome fromRange = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+      const bool ok = events.parse(begin, end, built);
+      errors = events.errors();
+      return ok;
+    });
+    expectSameOutcome(expected, fromRange, where + " events");
+    if (expected.ok && fromRange.ok) expectSameTree(tree, built.root, where);
+
+    TreeFromEvents streamed;
+    const Outcome fromStream = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+      std::istringstream in(text);
+      const bool ok = events.parse(in, streamed, 64);
+      errors = events.errors();
+      return ok;
+    });
+    expectSameOutcome(expected, fromStream, where + " streamed events");
+    if (expected.ok && fromStream.ok) expectSameTree(tree, streamed.root, where + " streamed");
+
+    expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+                        const bool ok = events.check(begin, end);
+                        errors = events.errors();
+                        return ok;
+                      }),
+                      where + " check");
+    expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+                        std::istringstream in(text);
+                        const bool ok = events.check(in, 64);
+                        errors = events.errors();
+                        return ok;
+                      }),
+                      where + " streamed check");
+  }
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+void expectAgreementOverFolder(const std::string& relative) {
+  const std::string folder = grove_test::testDataPath(relative);
+  const std::vector<std::string> names = filesIn(folder);
+  ASSERT_FALSE(names.empty()) << folder;
+  for (const std::string& name : names) {
+    std::string text;
+    ASSERT_TRUE(grove_test::readFile(folder + "/" + name, &text)) << name;
+    expectAgreement(text, name);
+  }
+}
+
+TEST(EventReader, AgreesWithTheTreeOverTheConformanceSuite) {
+  expectAgreementOverFolder("JSONTestSuite/test_parsing");
+}
+
+TEST(EventReader, AgreesWithTheTreeOverTheCorpora) { expectAgreementOverFolder("corpora"); }
+
+// Texts made of tokens that meet in every way, most of them wrong: each error path, each
+// comment placement, each relaxation, with refills falling anywhere.
+TEST(EventReader, AgreesWithTheTreeOverGeneratedTexts) {
+  const char* const pieces[] = {"{",
+                                "}",
+                                "[",
+                                "]",
+                                ",",
+                                ":",
+                                " ",
+                                "\n",
+                                "\r\n",
+                                "\r",
+                                "\"a\"",
+                                "\"a\"",
+                                "\"b\\n\\u00e9\"",
+                                "\"\\ud83d\\ude00\"",
+                                "\"\\x\"",
+                                "'s'",
+                                "1",
+                                "-2.5e3",
+                                "1e",
+                                "-",
+                                "007",
+                                "+1",
+                                "18446744073709551615",
+                                "9223372036854775808",
+                                "1e999",
+                                "true",
+                                "null",
+                                "nul",
+                                "NaN",
+                                "-Infinity",
+                                "// c\n",
+                                "/* d */",
+                                "/* e\n */",
+                                "/x",
+                                "\xEF\xBB\xBF",
+                                "\"\xC3\"",
+                                "\0"};
+  std::mt19937 random(20261221);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(1, 40);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = length(random); i > 0; --i) {
+      const char* piece = pieces[pick(random)];
+      text.append(piece, *piece == '\0' ? 1 : std::strlen(piece));
+    }
+    expectAgreement(text, "generated " + std::to_string(round));
+  }
+}
+
+// Well-formed documents with comments everywhere, long enough for many refills.
+TEST(EventReader, AgreesWithTheTreeOverCommentedDocuments) {
+  std::string text = "\xEF\xBB\xBF// head\n{";
+  for (int i = 0; i < 300; ++i) {
+    text += "\n  // before " + std::to_string(i) + "\n  \"k" + std::to_string(i % 250) +
+            "\" : [1, /* a */ \"x\\ty\", {\"n\": -0.5e-3} // same line\n, true] /* after */,";
+  }
+  text += "\"last\": null}\r\n/* tail */ // end";
+  expectAgreement(text, "commented");
+}
+
+// Each of the first events may stop the parse; nothing more arrives and the parse says so.
+TEST(EventReader, TheHandlerStopsTheParse) {
+  const std::string text = "{\"a\": [1, 2, // c\n 3], \"b\": {\"c\": null}}";
+  Json::CharReaderBuilder builder;
+  Json::EventReader events(builder);
+  for (int after = 0; after < 12; ++after) {
+    TreeFromEvents built;
+    built.stopAfter = after;
+    EXPECT_FALSE(events.parse(text.data(), text.data() + text.size(), built)) << after;
+    EXPECT_TRUE(events.stopped()) << after;
+    EXPECT_TRUE(events.errors().empty()) << after;
+    EXPECT_EQ(built.stopAfter, -1) << after;  // one event past the count, the one refused
+  }
+  TreeFromEvents all;
+  EXPECT_TRUE(events.parse(text.data(), text.data() + text.size(), all));
+  EXPECT_FALSE(events.stopped());
+}
+
+TEST(EventReader, LimitsThrowAsInATreeParse) {
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = 3;
+  Json::EventReader events(builder);
+  const std::string deep = "[[[[1]]]]";
+  Json::EventHandler nothing;
+  EXPECT_THROW_MSG(events.parse(deep.data(), deep.data() + deep.size(), nothing),
+                   Json::ParseLimitError, "Exceeded stackLimit in readValue().");
+  std::istringstream in(deep);
+  EXPECT_THROW_MSG(events.check(in), Json::ParseLimitError, "Exceeded stackLimit in readValue().");
+  EXPECT_TRUE(events.errors().empty());
+}
+
+// A token longer than the buffer grows the window to it; the errors after it still carry the
+// lines and columns of the whole input.
+TEST(EventReader, AStreamWindowGrowsToTheLongestToken) {
+  const std::string text = "[\"" + std::string(100000, 'x') + "\",\n\n 1 2]";
+  Json::CharReaderBuilder builder;
+  Json::EventReader events(builder);
+  std::istringstream in(text);
+  EXPECT_FALSE(events.check(in, 64));
+  ASSERT_EQ(events.errors().size(), 1u);
+  EXPECT_EQ(events.formattedErrors(),
+            "* Line 3, Column 4\n  Missing ',' or ']' in array declaration\n");
+}
+
+}  // namespace
