@@ -197,6 +197,10 @@ const OptionSpec kOptions[] = {
      "JSON Lines: each line of the input is one document, written back\n"
      "as one line",
      [](ParseState& s, const std::string&) { s.options.lines = true; }},
+    {'\0', "--concatenated", nullptr, Section::modes,
+     "documents one after another in the input (as {\"a\":1} {\"b\":2}),\n"
+     "each written as a document of its own",
+     [](ParseState& s, const std::string&) { s.options.concatenated = true; }},
     {'\0', "--get", "POINTER", Section::edits,
      "write only the value that POINTER names (RFC 6901, as /server/port)", applyGet},
     {'r', "--raw", nullptr, Section::edits,
@@ -364,6 +368,9 @@ void checkCombinations(const ParseState& state) {
     throw UsageError("--get writes one value, so it takes no --put, --delete or --in-place");
   }
   if (options.raw && !options.get) throw UsageError("--raw needs --get");
+  if (options.lines && options.concatenated) {
+    throw UsageError("--lines cannot be combined with --concatenated");
+  }
   if (options.lines && state.indentationChosen &&
       !options.writer.settings["indentation"].asString().empty()) {
     throw UsageError("--lines writes each document on one line, so it takes no indentation");

@@ -172,9 +172,11 @@ class GROVE_API DocumentReader {
   DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
                  const char* end);
   /// Reads what `in`'s buffer yields, `bufferSize` bytes at a time (at least 64); the caller
-  /// keeps `in` alive while reading. Each refill waits for a whole buffer or the end of the
-  /// input, so a slow source (a pipe being written) yields its documents block by block, not
-  /// line by line. A stream buffer exception passes through and ends the sequence: `next` then
+  /// keeps `in` alive while reading. Each refill asks the stream buffer for the rest of the
+  /// buffer once (`sgetn`) and reads on with what it gave: a `std::filebuf` waits for a whole
+  /// buffer or the end of the input, so a slow source (a pipe being written) yields its
+  /// documents block by block; a stream buffer whose `sgetn` returns what is ready yields
+  /// each document as soon as its text is in. A stream buffer exception passes through and ends the sequence: `next` then
   /// returns false. Throws as above.
   DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
                  std::size_t bufferSize = kDefaultBufferSize);

@@ -53,11 +53,12 @@ bool InputWindow::readMore(const char* keep) {
   return static_cast<size_t>(end_ - begin_) > kept;
 }
 
-// Reads until the buffer is full or the stream has nothing more.
+// Asks for the rest of the buffer once and takes what the stream buffer gives: a file's fills
+// it, a source that gives what it has ready (the tool's input) is not waited for.
 void InputWindow::fill() {
   char* const limit = &buffer_[0] + buffer_.size();
   char* end = &buffer_[0] + (end_ - buffer_.data());
-  while (!exhausted_ && end != limit) {
+  if (!exhausted_ && end != limit) {
     const std::streamsize got = source_->sgetn(end, limit - end);
     if (got <= 0) {
       exhausted_ = true;
