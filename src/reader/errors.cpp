@@ -151,6 +151,7 @@ String formatRecords(const std::vector<ReaderError>& records) {
 bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
                     std::string_view argument) {
   errors_.push_back(ErrorInfo{token, code, errorMessage(code, argument), extra});
+  ++count_;
   return false;
 }
 
@@ -165,6 +166,7 @@ void ErrorList::addRecord(ReaderErrorCode code, const TextPosition& start,
                           std::ptrdiff_t offsetLimit) {
   frozen_.push_back(
       ReaderError{code, errorMessage(code), start, offsetLimit, false, TextPosition{-1, 0, 0}});
+  ++count_;
 }
 
 std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd,

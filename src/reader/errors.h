@@ -87,8 +87,9 @@ class ErrorList {
   void clear() {
     errors_.clear();
     frozen_.clear();
+    count_ = 0;
   }
-  bool empty() const { return errors_.empty() && frozen_.empty(); }
+  bool empty() const { return count_ == 0; }
   /// Makes records of the errors so far while their bytes [docBegin, docEnd), at `origin` of
   /// the input, are still in memory: a reader of a stream calls it before they go.
   void freeze(const char* docBegin, const char* docEnd, const TextOrigin& origin);
@@ -109,6 +110,7 @@ class ErrorList {
  private:
   std::vector<ErrorInfo> errors_;
   std::vector<ReaderError> frozen_;  // the earlier errors, whose bytes may be gone
+  std::size_t count_ = 0;            // of both
 };
 
 }  // namespace detail

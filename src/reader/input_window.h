@@ -36,8 +36,9 @@ class InputWindow {
   TextOrigin originOf(const char* location);
 
   /// Drops the bytes before `keep` and reads more after them (one `sgetn` for the rest of the
-  /// buffer), growing the buffer when `keep` is already at its start and it is full. Afterwards `keep`'s byte is at `begin()` and other
-  /// pointers into the window are void. False when nothing more could be read.
+  /// buffer), growing the buffer when `keep` is already at its start and it is full. Afterwards
+  /// `keep`'s byte is at `begin()` and other pointers into the window are void. False when nothing
+  /// more could be read.
   bool readMore(const char* keep);
 
  private:

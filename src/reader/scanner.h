@@ -73,7 +73,8 @@ class BasicScanner {
     if (features_.strictRfc8259_ && !features_.allowComments_) return;
     while (token.type == tokenComment) readToken(token);
   }
-  void skipSpaces() {
+  // Forced inline: the hottest step of every parse, called from everywhere in the engine.
+  [[gnu::always_inline]] void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
     if constexpr (Streaming) {
       if (end_ - cursor_ <= kScanLookahead) refillSpaces();
@@ -144,9 +145,6 @@ class BasicScanner {
 
 using Scanner = BasicScanner<false>;
 using StreamScanner = BasicScanner<true>;
-
-extern template class BasicScanner<false>;
-extern template class BasicScanner<true>;
 
 }  // namespace detail
 }  // namespace Json
