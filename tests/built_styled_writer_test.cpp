@@ -135,7 +135,7 @@ TEST(BuiltStyledWriterTest, LayoutEdgeCases) {
       {"all-comments style puts every element on a line", digits(2), Settings(), "[\n\t0,\n\t1\n]"},
       {"dropped null member", nullMember, dropNulls, "{\n\t\"a\" : ,\n\t\"b\" : 1\n}"},
       {"null member", nullMember, Settings(), "{\n\t\"a\" : null,\n\t\"b\" : 1\n}"},
-      {"string without text", Json::Value(Json::StaticString(nullptr)), Settings(), ""},
+      {"string without text", Json::Value(Json::StaticString(nullptr)), Settings(), "\"\""},
       {"sparse array gaps are null", sparse, noComments(), "[ null, null, 1 ]"},
       {"key with a NUL byte is written whole", keyWithNul, Settings(), "{\n\t\"a\\u0000b\" : 1\n}"},
       {"root comments before and after",

@@ -56,7 +56,7 @@ TEST(FastWriterTest, Texts) {
        "[0.10000000000000001,1.0,null,1e+9999,-1e+9999]\n"},
       {"escapes", array({"\xC3\xA9", "a\tb"}), plain, "[\"\\u00e9\",\"a\\tb\"]\n"},
       {"key with a NUL byte", keyWithNul, plain, "{\"a\\u0000b\":1}\n"},
-      {"string without text", Json::Value(Json::StaticString(nullptr)), plain, "\n"},
+      {"string without text", Json::Value(Json::StaticString(nullptr)), plain, "\"\"\n"},
       {"empty containers", array({Json::Value(Json::arrayValue), Json::Value(Json::objectValue)}),
        plain, "[[],{}]\n"},
   };

@@ -84,7 +84,7 @@ TEST(LegacyStyledWritersTest, Layouts) {
        "[ null, 1e+9999, -1e+9999, 0.10000000000000001 ]\n"},
       {"escaped UTF-8", "\xC3\xA9", "\"\\u00e9\"\n", "\"\\u00e9\"\n"},
       {"key ends at its NUL byte", keyWithNul, "{\n   \"a\" : 1\n}\n", "{\n\t\"a\" : 1\n}\n"},
-      {"string without text", Json::Value(Json::StaticString(nullptr)), "\n", "\n"},
+      {"string without text", Json::Value(Json::StaticString(nullptr)), "\"\"\n", "\"\"\n"},
   };
   for (const Case& c : cases) {
     Json::StyledWriter styled;

@@ -51,13 +51,7 @@ std::string referenceText(double value, unsigned int precision, PrecisionType ty
   }
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   if (type == decimalPlaces) {
-    while (text.back() == '0') {
-      if (text[text.size() - 2] == '.') {
-        if (precision == 0) text.resize(text.size() - 2);
-        break;
-      }
-      text.pop_back();
-    }
+    while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   }
   return text;
 }
@@ -167,10 +161,6 @@ TEST(NumberText, Doubles) {
       {"1.25 to 3 places", 1.25, 3, decimalPlaces, "1.25"},
       {"tiny to 2 places", 0.00001, 2, decimalPlaces, "0.0"},
       {"rounded to 1 place", 123.456, 1, decimalPlaces, "123.5"},
-      {"five to 0 places", 5.0, 0, decimalPlaces, "5"},
-      {"hundred to 0 places", 100.0, 0, decimalPlaces, "100"},
-      {"negative zero to 0 places", -0.0, 0, decimalPlaces, "-0"},
-      {"tie to even at 0 places", 2.5, 0, decimalPlaces, "2"},
       {"largest finite to 40 places", std::numeric_limits<double>::max(), 40, decimalPlaces,
        "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589"
        "558632766878171540458953514382464234321326889464182768467546703537516986049910576551282"
@@ -211,6 +201,43 @@ TEST(NumberText, Doubles) {
     EXPECT_EQ(valueToString(c.value, c.precision, c.type), c.expected) << c.name;
   }
   EXPECT_EQ(valueToString(0.1), "0.10000000000000001") << "default precision";
+}
+
+// With no decimal places an integral text still gets its ".0", so that what a writer makes
+// of a double reads back as a double, not as an integer.
+TEST(NumberText, NoDecimalPlacesStillWriteADouble) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {5.0, "5.0"},
+      {100.0, "100.0"},
+      {-0.0, "-0.0"},
+      {2.5, "2.0"},  // ties to even
+      {0.4, "0.0"},
+      {-7.6, "-8.0"},
+      {1e20, "100000000000000000000.0"},
+      {1e300,  // the long text
+       "100000000000000005250476025520442024870446858110815915491585411551180245798890819578"
+       "637137508044786404370444383288387817694252323536043057564479218478670698284838720092"
+       "657580373783023379478809005936895323497079994508111903896764088007465274278014249457"
+       "9258788820056842838115669472196386865459400540160.0"},
+  };
+  Json::StreamWriterBuilder builder;
+  builder["precision"] = 0;
+  builder["precisionType"] = "decimal";
+  for (const Case& c : cases) {
+    EXPECT_EQ(valueToString(c.value, 0, decimalPlaces), c.expected) << c.expected;
+    const std::string written = Json::writeString(builder, c.value);
+    EXPECT_EQ(written, c.expected);
+    Json::Value back;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    ASSERT_TRUE(reader->parse(written.data(), written.data() + written.size(), &back, &errors))
+        << errors;
+    EXPECT_TRUE(back.isDouble()) << written;
+  }
 }
 
 // Precisions beyond the digits a double holds only add zeros: %.*g drops them and the

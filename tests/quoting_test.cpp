@@ -51,7 +51,11 @@ TEST(Quoting, Utf8BecomesUnicodeEscapes) {
       {"cut three-byte form", "\xe2\x82", "\"\\ufffd\\ufffd\""},
       {"cut four-byte form", "\xf0\x9f\x98", "\"\\ufffd\\u07d8\""},
       {"overlong two-byte form", "\xc0\x80", "\"\\ufffd\""},
-      {"encoded surrogate", "\xed\xa0\x80", "\"\\ufffd\""},
+      {"encoded high surrogate", "\xed\xa0\x80", "\"\\ufffd\""},
+      {"last encoded high surrogate", "\xed\xaf\xbf", "\"\\ufffd\""},
+      {"encoded low surrogate", "\xed\xb0\x80", "\"\\udc00\""},
+      {"last encoded low surrogate", "\xed\xbf\xbf", "\"\\udfff\""},
+      {"encoded high and low surrogates", "\xed\xa0\xbd\xed\xb8\x80", "\"\\ufffd\\ude00\""},
       {"overlong three-byte form", "\xe0\x80\x80", "\"\\ufffd\""},
       {"overlong four-byte form", "\xf0\x80\x80\x80", "\"\\ufffd\""},
       {"lead F8", "\xf8", "\"\\ufffd\""},
@@ -130,9 +134,18 @@ TEST(Quoting, EscapesAreFoundAtEveryPositionOfEveryLength) {
     std::string escapedUtf8;  // with emitUTF8
   };
   const Special specials[] = {
-      {"\"", "\\\"", "\\\""},         {"\\", "\\\\", "\\\\"}, {"\x01", "\\u0001", "\\u0001"},
-      {"\x1f", "\\u001f", "\\u001f"}, {"\n", "\\n", "\\n"},   {"\xc3\xa9", "\\u00e9", "\xc3\xa9"},
-      {"\x7f", "\x7f", "\x7f"},       {" ", " ", " "},
+      {"\"", "\\\"", "\\\""},
+      {"\\", "\\\\", "\\\\"},
+      {"\x01", "\\u0001", "\\u0001"},
+      {"\x1f", "\\u001f", "\\u001f"},
+      {"\n", "\\n", "\\n"},
+      {"\xc3\xa9", "\\u00e9", "\xc3\xa9"},
+      {"\x7f", "\x7f", "\x7f"},
+      {" ", " ", " "},
+      {"\xed\xb0\x80", "\\udc00", "\\udc00"},
+      {"\xed\x9f\xbf", "\\ud7ff", "\xed\x9f\xbf"},
+      {"\xed\xa0\x80", "\\ufffd", "\xed\xa0\x80"},
+      {"\xed", "\\ufffd", "\xed"},
   };
   Json::StreamWriterBuilder utf8;
   utf8["emitUTF8"] = true;

@@ -6,9 +6,12 @@
 #include "test_support.h"
 #include "writer_support.h"
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,14 @@ const TextWriter kWriters[] = {
      [](const Json::Value& root) { return styledStreamText(root, ""); }},
 };
 
+// The writers above and FastWriter, which writes no comments: for tests of the data alone.
+std::vector<TextWriter> writersOfData() {
+  std::vector<TextWriter> writers(std::begin(kWriters), std::end(kWriters));
+  writers.push_back(
+      {"FastWriter", [](const Json::Value& v) { return Json::FastWriter().write(v); }});
+  return writers;
+}
+
 TEST(RoundTripTest, Corpora) {
   const char* const corpora[] = {"corpora/canada.json", "corpora/citm_catalog.json",
                                  "corpora/twitter.json"};
@@ -60,6 +71,70 @@ TEST(RoundTripTest, Corpora) {
     Json::Value again;
     ASSERT_TRUE(parse(Json::FastWriter().write(original), &again, &errors)) << errors;
     EXPECT_TRUE(again == original) << corpus << ", FastWriter";
+  }
+}
+
+// A string made from a null StaticString has no text; every writer writes it as the empty
+// string, which reads back as "" (what asString gives for it), in a member, an element and a
+// member of a one-line array.
+TEST(RoundTripTest, AStringWithoutTextIsWrittenEmpty) {
+  const Json::Value noText{Json::StaticString(nullptr)};
+  Json::Value root;
+  root["a"] = noText;
+  root["b"] = 1;
+  root["c"].append(noText);
+  root["c"].append(2);
+  root[""] = noText;
+  Json::Value expected;
+  expected["a"] = "";
+  expected["b"] = 1;
+  expected["c"].append("");
+  expected["c"].append(2);
+  expected[""] = "";
+  std::vector<TextWriter> writers = writersOfData();
+  writers.push_back({"operator<<", [](const Json::Value& v) {
+                       std::ostringstream out;
+                       out << v;
+                       return out.str();
+                     }});
+  for (const TextWriter& writer : writers) {
+    for (const Json::Value& value : {root, noText}) {
+      const std::string text = writer.write(value);
+      Json::Value again;
+      std::string errors;
+      ASSERT_TRUE(parse(text, &again, &errors)) << writer.name << "\n" << errors << text;
+      EXPECT_TRUE(again == (value.isObject() ? expected : Json::Value(""))) << writer.name << text;
+    }
+  }
+}
+
+// A lone low surrogate escape reads as the three bytes of its code unit, which are no UTF-8;
+// every writer writes them back as that escape, so that the text reads back to the same bytes
+// even where RFC 8259 is enforced, and the escapes around them stay as they were.
+TEST(RoundTripTest, LoneLowSurrogatesReadBackFromEveryWriter) {
+  const char* const texts[] = {
+      "[\"\\udc00\"]",
+      "[\"\\udfff\"]",
+      "[\"a\\udc00b\\udfffc\"]",
+      "[\"\\ude00\\ud83d\\ude00\\ude00\"]",
+      "{\"\\udc00\": \"\\udc01\", \"\\udc00x\": 1}",
+  };
+  Json::CharReaderBuilder strict;
+  Json::CharReaderBuilder::rfc8259Mode(&strict.settings_);
+  const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
+  const std::vector<TextWriter> writers = writersOfData();
+  for (const char* text : texts) {
+    Json::Value original;
+    std::string errors;
+    ASSERT_TRUE(reader->parse(text, text + std::strlen(text), &original, &errors)) << errors;
+    for (const TextWriter& writer : writers) {
+      const std::string written = writer.write(original);
+      Json::Value again;
+      EXPECT_TRUE(reader->parse(written.data(), written.data() + written.size(), &again, &errors))
+          << writer.name << ": " << text << " written as " << written << "\n"
+          << errors;
+      EXPECT_TRUE(again == original) << writer.name << ": " << text << " written as " << written;
+    }
   }
 }
 
@@ -106,6 +181,42 @@ TEST(RoundTripTest, CommentsKeepTheirTextAndPlacement) {
     collectComments(original, &expected);
     collectComments(again, &actual);
     EXPECT_EQ(actual, expected) << text;
+  }
+}
+
+// CR, LF and CR LF are each a line break to the reader: in the line count, in the text it
+// stores (as LF), and in placing a block comment that starts on the line of a value, which
+// goes to the next value when it spans lines. So the first reading already gives such a
+// comment the place that the written text (with LF) gives it again: every rewrite keeps it
+// there, in the configurable reader as in the legacy one.
+TEST(RoundTripTest, ABlockCommentOverLinesKeepsItsPlaceWhateverItsLineBreaks) {
+  const char* const breaks[] = {"\r", "\n", "\r\n", "\r\r", "\n\r"};
+  for (const char* lineBreak : breaks) {
+    const std::string text = std::string("{\"a\": 1 /* first") + lineBreak +
+                             " second */, \"b\": 2, \"c\": [3 /* x" + lineBreak + "*/ ]}";
+    SCOPED_TRACE(grove_test::quoteBytes(text));
+    Json::Value first;
+    std::string errors;
+    ASSERT_TRUE(parse(text, &first, &errors)) << errors;
+    Json::Value legacy;
+    ASSERT_TRUE(Json::Reader().parse(text, legacy, true));
+    std::string comments;
+    std::string legacyComments;
+    collectComments(first, &comments);
+    collectComments(legacy, &legacyComments);
+    EXPECT_EQ(comments, legacyComments);
+    EXPECT_FALSE(first["a"].hasComment(Json::commentAfterOnSameLine));
+    EXPECT_TRUE(first["b"].hasComment(Json::commentBefore));
+    EXPECT_FALSE(first["c"][0].hasComment(Json::commentAfterOnSameLine));
+    for (const TextWriter& writer : kWriters) {
+      const std::string written = writer.write(first);
+      Json::Value again;
+      ASSERT_TRUE(parse(written, &again, &errors)) << writer.name << errors << written;
+      std::string againComments;
+      collectComments(again, &againComments);
+      EXPECT_EQ(againComments, comments) << writer.name << "\n" << written;
+      EXPECT_EQ(writer.write(again), written) << writer.name;
+    }
   }
 }
 

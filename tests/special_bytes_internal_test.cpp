@@ -13,9 +13,9 @@ namespace {
 using Scan = const unsigned char* (*)(const unsigned char*, const unsigned char*, bool);
 
 // The bytes a quoted string cannot hold raw, as the JSON grammar and the high-byte escaping
-// define them.
+// define them; without that escaping, the lead byte of an encoded surrogate.
 bool special(unsigned char c, bool escapeHigh) {
-  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh && c >= 0x80);
+  return c < 0x20 || c == '"' || c == '\\' || (escapeHigh ? c >= 0x80 : c == 0xED);
 }
 
 std::vector<std::pair<const char*, Scan>> scans() {

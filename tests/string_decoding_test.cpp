@@ -4,6 +4,7 @@
 #include "reader_support.h"
 #include "test_support.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,7 +29,7 @@ TEST(StringDecoding, EscapesAndUtf8) {
       {"last three-byte form", "\"\\uFFFF\"", "\xEF\xBF\xBF"},
       {"surrogate pair", "\"\\uD83D\\uDE00\"", "\xF0\x9F\x98\x80"},
       {"highest pair", "\"\\uDBFF\\uDFFF\"", "\xF4\x8F\xBF\xBF"},
-      {"second half not a low surrogate", "\"\\uD83D\\u0041\"", "\xF0\x9F\x91\x81"},
+      {"lowest pair", "\"\\uD800\\uDC00\"", "\xF0\x90\x80\x80"},
       {"lone low surrogate", "\"\\uDC00\"", "\xED\xB0\x80"},
       {"escaped NUL", "\"a\\u0000b\"", std::string("a\0b", 3)},
       {"raw NUL", std::string("\"a\0b\"", 5), std::string("a\0b", 3)},
@@ -41,6 +42,77 @@ TEST(StringDecoding, EscapesAndUtf8) {
     EXPECT_TRUE(parsed.ok) << c.name << parsed.errors;
     ASSERT_TRUE(parsed.root.isString()) << c.name;
     EXPECT_EQ(parsed.root.asString(), c.bytes) << c.name;
+  }
+}
+
+// The reader kinds that decode strings: each gives the formatted errors of `text`, or "" when
+// it was accepted.
+struct StringReader {
+  const char* name;
+  std::string (*errors)(const std::string& text);
+};
+
+std::string charReaderErrors(const std::string& text, bool rfc8259) {
+  Json::CharReaderBuilder builder;
+  if (rfc8259) Json::CharReaderBuilder::rfc8259Mode(&builder.settings_);
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), &root, &errors) ? "" : errors;
+}
+
+const StringReader kStringReaders[] = {
+    {"CharReader", [](const std::string& text) { return charReaderErrors(text, false); }},
+    {"rfc8259Mode", [](const std::string& text) { return charReaderErrors(text, true); }},
+    {"Reader",
+     [](const std::string& text) {
+       Json::Reader reader;
+       Json::Value root;
+       return reader.parse(text, root) ? std::string() : reader.getFormattedErrorMessages();
+     }},
+    {"DocumentReader",
+     [](const std::string& text) {
+       Json::DocumentReader reader(Json::CharReaderBuilder(),
+                                   Json::DocumentReader::Format::concatenated, text.data(),
+                                   text.data() + text.size());
+       Json::Value root;
+       std::string errors;
+       while (reader.next(root)) errors += reader.formattedErrors();
+       return errors;
+     }},
+};
+
+// A high surrogate escape pairs only with a low surrogate escape (DC00 to DFFF) right after
+// it; any other code unit there would be lost in the pair, so that "\ud800\u0041" and
+// "\ud800\udc41" would read alike. Every reader reports it at the second escape's digits.
+TEST(StringDecoding, AHighSurrogateNeedsALowSurrogateEscapeAfterIt) {
+  const std::string secondHalf =
+      "  expecting another \\u token to begin the second half of a unicode surrogate pair\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string errors;
+  } cases[] = {
+      {"a letter", "[\"\\ud800\\u0041\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 11 for detail.\n"},
+      {"a second high surrogate", "[\"\\ud800\\ud800\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 11 for detail.\n"},
+      {"the last high surrogate twice", "[\"\\udbff\\uDBFF\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 11 for detail.\n"},
+      {"the code unit after the low surrogates", "[\"\\ud800\\ue000\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 11 for detail.\n"},
+      {"the code unit before the high surrogates", "[\"x\\ud83d\\ud7ff\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 12 for detail.\n"},
+      {"NUL", "[\"\\ud800\\u0000\"]",
+       "* Line 1, Column 2\n" + secondHalf + "See Line 1, Column 11 for detail.\n"},
+      {"a member name that would match another", "{\"\\ud800\\udc41\": 1, \"\\ud800\\u0041\": 2}",
+       "* Line 1, Column 21\n" + secondHalf + "See Line 1, Column 30 for detail.\n"},
+      {"the first and last pairs", "[\"\\ud800\\udc00\\udbff\\udfff\"]", ""},
+  };
+  for (const StringReader& reader : kStringReaders) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(reader.errors(c.text), c.errors) << reader.name << ", " << c.name;
+    }
   }
 }
 

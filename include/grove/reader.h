@@ -82,8 +82,8 @@ class GROVE_API CharReader {
 /// number", "Missing exponent digits in number"), a raw byte below 0x20 in a string ("Control
 /// character in string") and bytes in a string that are not well-formed UTF-8: stray
 /// continuation bytes, cut-short sequences, overlong forms, surrogates, code points above
-/// U+10FFFF ("Invalid UTF-8 in string"). Escapes stay as they are, so an escaped lone surrogate
-/// such as "\udc00" passes. A NUL byte then no longer ends the document, and when
+/// U+10FFFF ("Invalid UTF-8 in string"). Escapes stay as they are, so an escaped lone low
+/// surrogate such as "\udc00" passes. A NUL byte then no longer ends the document, and when
 /// "allowComments" is off no comment is passed over anywhere. Relaxations switched on beside
 /// it (comments, single quotes, special floats ...) keep working.
 class GROVE_API CharReaderBuilder : public CharReader::Factory {
@@ -122,8 +122,9 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   /// false), and sets "strictRfc8259": a reader that rejects every text RFC 8259 forbids, and
   /// also repeated member names, which the RFC only advises against (set "rejectDupKeys" to
   /// false afterwards to allow them). Within its limits it accepts every RFC 8259 text: a
-  /// nesting limit of 1000, and an escaped high surrogate needs a second `\u` escape after it,
-  /// as in every mode. Leaves other members alone; a null `*settings` becomes an object.
+  /// nesting limit of 1000, and an escaped high surrogate needs an escaped low surrogate right
+  /// after it (`"\ud83d\ude00"`), as in every mode. Leaves other members alone; a null
+  /// `*settings` becomes an object.
   static void rfc8259Mode(Value* settings);
 };
 

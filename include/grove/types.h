@@ -91,7 +91,9 @@ enum class ReaderErrorCode : int {
   unicodeEscapeNotHex = 13,
   /// "additional six characters expected to parse unicode surrogate pair."
   surrogatePairTooShort = 14,
-  /// "expecting another \u token to begin the second half of a unicode surrogate pair"
+  /// "expecting another \u token to begin the second half of a unicode surrogate pair": a
+  /// high surrogate escape (D800 to DBFF) not followed by a low surrogate escape (DC00 to
+  /// DFFF); the detail is the byte after the first escape, or the second escape's digits
   surrogateSecondHalfMissing = 15,
   /// "Exceeded stackLimit in readValue()." (thrown as `ParseLimitError`, never recorded)
   stackLimitExceeded = 16,

@@ -259,7 +259,8 @@ class GROVE_API Value {
 
   // ---- conversions ----
 
-  /// The text of a string value, or null for a string made from a null `StaticString`.
+  /// The text of a string value, or null for a string made from a null `StaticString` (which
+  /// `asString` gives and every writer writes as the empty string).
   /// Throws `LogicError` "in Json::Value::asCString(): requires stringValue" for other kinds.
   const char* asCString() const;
   /// Null: "", booleans: "true"/"false", numbers: their JSON text, strings: all bytes.

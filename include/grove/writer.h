@@ -32,7 +32,9 @@ GROVE_API String valueToString(double value, unsigned int precision = 17,
 GROVE_API String valueToString(bool value);
 /// The NUL-terminated text (not null) as a quoted, escaped JSON string; bytes of 0x80 and above
 /// are decoded as UTF-8 and written as `\u` escapes. A malformed sequence becomes `\ufffd`; a
-/// byte that does not continue a sequence ends it and is then written as what it is.
+/// byte that does not continue a sequence ends it and is then written as what it is. The three
+/// bytes of a low surrogate (ED B0 80 to ED BF BF, what a lone `\udc00` escape reads as) are
+/// written as its escape, as every writer writes them, with or without "emitUTF8".
 GROVE_API String valueToQuotedString(const char* value);
 
 /// Comment policy of the configurable writer.

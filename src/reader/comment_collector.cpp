@@ -1,8 +1,6 @@
 // Comment placement for the reader engine: same-line comments at once, the rest gathered.
 #include "reader/comment_collector.h"
 
-#include <cstring>
-
 namespace Json {
 namespace detail {
 
@@ -28,12 +26,11 @@ void appendNormalizedEol(const char* begin, const char* end, String& out) {
 
 CommentPlacement CommentCollector::place(const char* begin, const char* end) {
   if (prevValueEnd_ == nullptr || containsNewLine(prevValueEnd_, begin)) return commentBefore;
-  const bool lineComment = begin[1] == '/';
-  if (rule_ == SameLineRule::lastComment) {
-    return lineComment || !containsNewLine(begin, end) ? commentAfterOnSameLine : commentBefore;
-  }
-  const bool hasLineFeed = !lineComment && std::memchr(begin, '\n', size_t(end - begin)) != nullptr;
-  if (prevValueCommented_ || hasLineFeed) return commentBefore;
+  // A block comment that spans lines (a CR is a line break here as everywhere else) belongs to
+  // what follows it.
+  if (begin[1] == '*' && containsNewLine(begin, end)) return commentBefore;
+  if (rule_ == SameLineRule::lastComment) return commentAfterOnSameLine;
+  if (prevValueCommented_) return commentBefore;
   prevValueCommented_ = true;
   return commentAfterOnSameLine;
 }

@@ -23,10 +23,10 @@ class SameLineTarget {
 };
 
 /// Places each comment the scanner reports: on the line where the last value ended, right
-/// after it, a comment goes to that value at once (the configurable dialect takes only the
-/// first, and not a block comment holding an LF; the legacy one takes each, the later
-/// replacing the earlier, unless it holds a line break); every other comment is gathered until
-/// the engine hands the gathered text to the next value (or to the root, after it).
+/// after it, a comment goes to that value at once unless it is a block comment spanning lines
+/// (the configurable dialect takes only the first such comment; the legacy one takes each, the
+/// later replacing the earlier); every other comment is gathered until the engine hands the
+/// gathered text to the next value (or to the root, after it).
 class CommentCollector {
  public:
   /// Starts a parse; nothing is collected unless `collect` is set.

@@ -29,10 +29,11 @@ struct OurFeatures {
   static OurFeatures all() { return OurFeatures{}; }
 };
 
-/// How a comment on the line of the last completed value is placed.
+/// How a comment on the line of the last completed value is placed; under either rule a block
+/// comment holding a line break (CR, LF or CR LF) goes before the next value.
 enum class SameLineRule {
-  firstComment,  // only the first such comment; a block comment holding an LF goes before
-  lastComment    // every such comment, the later replacing the earlier; CR or LF counts
+  firstComment,  // only the first such comment
+  lastComment    // every such comment, the later replacing the earlier
 };
 
 /// The rules in which the configurable and the legacy reader differ beyond their features.

@@ -50,8 +50,8 @@ bool decodeUnicodeEscapeSequence(const Token& token, const char*& current, const
   return true;
 }
 
-// One \u escape, or two when the first is a high surrogate; only the low ten bits of the
-// second half count.
+// One \u escape, or two when the first is a high surrogate: the second must then be a low
+// surrogate, since any other code unit there would be lost in the pair.
 bool decodeUnicodeCodePoint(const Token& token, const char*& current, const char* end,
                             unsigned& unicode, ErrorList& errors) {
   if (!decodeUnicodeEscapeSequence(token, current, end, unicode, errors)) return false;
@@ -63,8 +63,12 @@ bool decodeUnicodeCodePoint(const Token& token, const char*& current, const char
   if (!backslash || *current++ != 'u') {
     return errors.add(ReaderErrorCode::surrogateSecondHalfMissing, token, current);
   }
+  const char* const secondHalf = current;
   unsigned surrogate = 0;
   if (!decodeUnicodeEscapeSequence(token, current, end, surrogate, errors)) return false;
+  if (surrogate < 0xDC00 || surrogate > 0xDFFF) {
+    return errors.add(ReaderErrorCode::surrogateSecondHalfMissing, token, secondHalf);
+  }
   unicode = 0x10000 + ((unicode & 0x3FF) << 10) + (surrogate & 0x3FF);
   return true;
 }

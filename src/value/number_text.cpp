@@ -199,14 +199,10 @@ char* formatFinite(char* first, char* last, double value, unsigned int precision
     *end++ = '0';
   }
   if (precisionType == decimalPlaces) {
-    // The text has a point with a digit before it, so end[-2] always exists here.
-    while (end[-1] == '0') {
-      if (end[-2] == '.') {
-        if (precision == 0) end -= 2;
-        break;
-      }
-      --end;
-    }
+    // The text has a point with a digit before it, so end[-2] always exists here; the zero
+    // right after the point stays, whatever the precision, so that the text reads back as a
+    // double.
+    while (end[-1] == '0' && end[-2] != '.') --end;
   }
   return end;
 }

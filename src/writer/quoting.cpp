@@ -63,12 +63,19 @@ char* writeUnicodeEscape(char* out, unsigned int codeUnit) {
 // The longest escape of one step: a surrogate pair.
 constexpr std::size_t kMaxEscapeLength = 12;
 
+// Whether the three bytes at `p` are a low surrogate (U+DC00 to U+DFFF) in the three-byte
+// form, as a lone "\udc00" escape reads: no UTF-8, but what that escape alone writes back.
+bool isEncodedLowSurrogate(const unsigned char* p, const unsigned char* end) {
+  return end - p >= 3 && p[0] == 0xED && (p[1] & 0xF0u) == 0xB0u && (p[2] & 0xC0u) == 0x80u;
+}
+
 // Decodes the UTF-8 sequence led by *p, writes it as one escape or a surrogate pair at `*out`
 // (advancing it), and returns the first byte after the bytes consumed. A lead that announces
 // more bytes than remain, or none of 0xF8 and above, is replaced alone by U+FFFD. A byte that
 // is not a continuation byte (10xxxxxx) where the lead announced one ends the sequence: the
 // lead and the continuation bytes before that byte give one U+FFFD, and the scan resumes at
-// that byte, so that no character after a broken sequence is lost.
+// that byte, so that no character after a broken sequence is lost. An encoded high surrogate
+// is U+FFFD too; an encoded low surrogate is its own escape.
 const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
                                           const unsigned char* end) {
   struct Form {
@@ -111,7 +118,7 @@ const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
     }
   }
   // One branch for every fault: well-formed text takes none of them.
-  if ((stray > 0x3F) | (codePoint < kForms[length].minimum) | (codePoint - 0xD800u < 0x800u)) {
+  if ((stray > 0x3F) | (codePoint < kForms[length].minimum) | (codePoint - 0xD800u < 0x400u)) {
     *out = writeUnicodeEscape(*out, kReplacementCharacter);
     if (stray <= 0x3F) return p + length;
     std::ptrdiff_t consumed = 1;
@@ -129,11 +136,17 @@ const unsigned char* writeDecodedSequence(char** out, const unsigned char* p,
 }
 
 // Writes the escape of the byte at `p` (a byte `findSpecial` stopped at) and returns the
-// first byte after the bytes it stands for.
-const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const unsigned char* end) {
+// first byte after the bytes it stands for. Without `escapeHigh` the only high byte stopped at
+// is 0xED, copied unless it begins an encoded low surrogate.
+const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const unsigned char* end,
+                                 bool escapeHigh) {
   char* at = out.room(kMaxEscapeLength);
   if (*p >= 0x80) {
-    p = writeDecodedSequence(&at, p, end);
+    if (escapeHigh || isEncodedLowSurrogate(p, end)) {
+      p = writeDecodedSequence(&at, p, end);
+    } else {
+      *at++ = static_cast<char>(*p++);
+    }
   } else if (const char second = shortEscape(*p)) {
     at[0] = '\\';
     at[1] = second;
@@ -150,7 +163,6 @@ const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const un
 }  // namespace
 
 void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8) {
-  if (text == nullptr) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* const end = p + length;
   // With emitUTF8 the high bytes are copied raw, so they need no slow path either.
@@ -168,9 +180,9 @@ void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitU
   for (;;) {
     out.put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
     if (special == end) break;
-    p = writeEscape(out, special, end);
+    p = writeEscape(out, special, end, escapeHigh);
     // Text in other scripts is a run of escapes: it goes on without a scan each time.
-    while (p != end && isSpecialByte(*p, escapeHigh)) p = writeEscape(out, p, end);
+    while (p != end && isSpecialByte(*p, escapeHigh)) p = writeEscape(out, p, end, escapeHigh);
     special = findSpecial(p, end, escapeHigh);
   }
   out.put('"');

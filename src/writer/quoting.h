@@ -13,7 +13,7 @@ namespace detail {
 
 /// Writes the `length` bytes at `text` (NUL bytes included) as a quoted JSON string. Bytes of
 /// 0x80 and above are copied when `emitUTF8` is set, else decoded as (possibly malformed) UTF-8
-/// and written as \u escapes. A null `text` writes nothing. Throws only std::bad_alloc.
+/// and written as \u escapes. `text` is not null. Throws only std::bad_alloc.
 void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8);
 
 }  // namespace detail

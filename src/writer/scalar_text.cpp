@@ -40,11 +40,12 @@ void writeScalar(TextSink& out, const Value& value, ValueType kind, const Scalar
       writeDouble(out, ValueAccess::realPayload(value), style);
       break;
     case stringValue: {
-      const char* begin = nullptr;
-      const char* end = nullptr;
-      if (ValueAccess::stringPayload(value, &begin, &end)) {
-        writeQuoted(out, begin, static_cast<std::size_t>(end - begin), style.emitUTF8);
-      }
+      // A string made from a null StaticString has no text: it is written as the empty string,
+      // as asString reads it.
+      const char* begin = "";
+      const char* end = begin;
+      ValueAccess::stringPayload(value, &begin, &end);
+      writeQuoted(out, begin, static_cast<std::size_t>(end - begin), style.emitUTF8);
       break;
     }
     case boolValue:

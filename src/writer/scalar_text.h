@@ -19,7 +19,8 @@ struct ScalarStyle {
 };
 
 /// Writes the text of `value`, which is not an array or object; `kind` is its type, which
-/// callers have at hand from dispatching on it. A string value without text writes nothing.
+/// callers have at hand from dispatching on it. A string value without text (made from a null
+/// `StaticString`) is written as the empty string.
 void writeScalar(TextSink& out, const Value& value, ValueType kind, const ScalarStyle& style);
 
 /// Writes `key` (the bytes [data, data + length)) as a quoted string; with `endAtNul`, only

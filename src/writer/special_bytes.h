@@ -12,8 +12,12 @@ namespace detail {
 
 namespace special_bytes {
 
+// The lead byte of the three-byte forms from U+D000 to U+DFFF, the surrogates among them.
+constexpr unsigned char kSurrogateLead = 0xED;
+
 // For each byte: bit 0 set when it is special without escaping high bytes, bit 1 when it is
-// special with them escaped.
+// special with them escaped. Without that escaping the lead byte 0xED is still special: it may
+// begin an encoded low surrogate, which only its escape writes so that it reads back.
 struct ByteClasses {
   unsigned char bits[256];
 };
@@ -21,7 +25,8 @@ constexpr ByteClasses makeByteClasses() {
   ByteClasses classes{};
   for (unsigned c = 0; c < 256; ++c) {
     const bool always = c < 0x20 || c == '"' || c == '\\';
-    classes.bits[c] = static_cast<unsigned char>((always ? 1 : 0) | (always || c >= 0x80 ? 2 : 0));
+    classes.bits[c] = static_cast<unsigned char>((always || c == kSurrogateLead ? 1 : 0) |
+                                                 (always || c >= 0x80 ? 2 : 0));
   }
   return classes;
 }
@@ -30,7 +35,8 @@ constexpr ByteClasses kByteClasses = makeByteClasses();
 }  // namespace special_bytes
 
 /// Whether `c` cannot be copied raw into a quoted string: the quote, the backslash, a control,
-/// or, when `escapeHigh`, a byte of 0x80 and above.
+/// and, when `escapeHigh`, a byte of 0x80 and above, else the lead byte 0xED (which may begin
+/// an encoded low surrogate).
 [[gnu::always_inline]] inline bool isSpecialByte(unsigned char c, bool escapeHigh) {
   return (special_bytes::kByteClasses.bits[c] & (escapeHigh ? 2 : 1)) != 0;
 }
@@ -49,9 +55,11 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t word, unsigned int bound) {
 }
 
 // Whether some byte of `word` is special; `highMask` is kHighBits to escape high bytes, else 0.
+// With high bytes escaped the 0xED test finds nothing more.
 [[gnu::always_inline]] inline bool anySpecial(std::uint64_t word, std::uint64_t highMask) {
   return ((word & highMask) | anyByteBelow(word, 0x20) | anyByteBelow(word ^ (kEachByte * '"'), 1) |
-          anyByteBelow(word ^ (kEachByte * '\\'), 1)) != 0;
+          anyByteBelow(word ^ (kEachByte * '\\'), 1) |
+          anyByteBelow(word ^ (kEachByte * kSurrogateLead), 1)) != 0;
 }
 
 [[gnu::always_inline]] inline const unsigned char* byteByByte(const unsigned char* p,
@@ -102,8 +110,11 @@ namespace special_bytes {
                                  : _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
   const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
   const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
+  // With high bytes escaped this finds nothing more.
+  const __m128i surrogateLead =
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kSurrogateLead)));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(low, surrogateLead), _mm_or_si128(quote, backslash))));
 }
 
 [[gnu::always_inline]] inline unsigned specialMask(const unsigned char* p, bool escapeHigh) {

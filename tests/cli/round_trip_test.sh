@@ -93,4 +93,26 @@ case_every_option_round_trips() {
   for_rows check "${rows[@]}"
 }
 
+case_strict_rewrites_keep_lone_low_surrogates() {
+  # OPTIONS: each rewrite leaves the untouched member's escapes as they were, in text that
+  # --strict reads again.
+  local rows=(
+    '--strict'
+    '--strict --utf8'
+    '--utf8'
+    ''
+  )
+  local input='{"keep": "\udc00 and \udfff", "edit": 1}'
+  check() {
+    # Word splitting of the options is wanted.
+    # shellcheck disable=SC2086
+    feed "$input" --compact --put /edit=2 $1
+    expect_status 0
+    expect_out '{"edit":2,"keep":"\udc00 and \udfff"}'$'\n'
+    "$grove" --strict --check out.txt >check.txt 2>&1 ||
+      fail "grove $1 wrote text that --strict refuses:\n$(cat check.txt)"
+  }
+  for_rows check "${rows[@]}"
+}
+
 run_case

@@ -283,8 +283,9 @@ inline void fuzzSequence(const std::uint8_t* data, std::size_t size) {
 }
 
 /// The text a writer that escapes bytes of 0x80 and above gives back when it is read: every
-/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do, and
-/// a broken sequence ends before the first byte that is not a continuation byte.
+/// sequence that is not UTF-8 of a scalar value becomes U+FFFD, decoded as the writers do,
+/// except the three bytes of a low surrogate, which stay; a broken sequence ends before the
+/// first byte that is not a continuation byte.
 inline std::string asWrittenWithEscapes(const std::string& bytes) {
   std::string text;
   const auto put = [&text](std::uint32_t code) {
@@ -320,7 +321,8 @@ inline std::string asWrittenWithEscapes(const std::string& bytes) {
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       width = 3;
       if (left >= width) code = (lead & 0x0F) << 12 | low6(1) << 6 | low6(2);
-      if (left >= width && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) {
+      // An encoded low surrogate stays: it is written as its own escape.
+      if (left >= width && (code < 0x800 || (code >= 0xD800 && code <= 0xDBFF))) {
         code = kReplacement;
       }
     } else if (lead >= 0xF0 && lead <= 0xF7) {
