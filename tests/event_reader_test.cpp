@@ -3,6 +3,7 @@
 // checking without a tree, over byte ranges and streams read in small pieces.
 #include <grove/reader.h>
 
+#include "event_support.h"
 #include "test_support.h"
 
 #include <grove/value.h>
@@ -19,125 +20,7 @@
 
 namespace {
 
-// Builds a tree from events as a user of the event reader would.
-class TreeFromEvents : public Json::EventHandler {
- public:
-  Json::Value root;
-  int stopAfter = -1;  // events before the handler stops the parse; -1 for never
-
-  bool startObject(std::ptrdiff_t start) override { return open(Json::objectValue, start); }
-  bool startArray(std::ptrdiff_t start) override { return open(Json::arrayValue, start); }
-  bool endObject(std::ptrdiff_t limit) override { return close(limit); }
-  bool endArray(std::ptrdiff_t limit) override { return close(limit); }
-  bool memberName(const char* begin, const char* end, std::ptrdiff_t, std::ptrdiff_t) override {
-    name_.assign(begin, end);
-    return go();
-  }
-  bool nullValue(std::ptrdiff_t start, std::ptrdiff_t limit) override {
-    return scalar(Json::Value(), start, limit);
-  }
-  bool boolValue(bool value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
-    return scalar(Json::Value(value), start, limit);
-  }
-  bool intValue(Json::LargestInt value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
-    return scalar(Json::Value(value), start, limit);
-  }
-  bool uintValue(Json::LargestUInt value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
-    return scalar(Json::Value(value), start, limit);
-  }
-  bool doubleValue(double value, std::ptrdiff_t start, std::ptrdiff_t limit) override {
-    return scalar(Json::Value(value), start, limit);
-  }
-  bool stringValue(const char* begin, const char* end, std::ptrdiff_t start,
-                   std::ptrdiff_t limit) override {
-    return scalar(Json::Value(begin, end), start, limit);
-  }
-  bool comment(const char* begin, const char* end, Json::CommentPlacement placement, std::ptrdiff_t,
-               std::ptrdiff_t) override {
-    const std::string text(begin, end);
-    if (placement == Json::commentBefore) {
-      before_ = text;
-      hasBefore_ = true;
-    } else if (placement == Json::commentAfterOnSameLine) {
-      last_->setComment(text, placement);
-    } else {
-      root.setComment(text, placement);
-    }
-    return go();
-  }
-
- private:
-  Json::Value& slot() {
-    Json::Value* slot = &root;
-    if (!open_.empty()) {
-      Json::Value& top = *open_.back();
-      slot = top.isArray() ? &top[top.size()] : &top[name_];
-    }
-    if (hasBefore_) slot->setComment(before_, Json::commentBefore);
-    hasBefore_ = false;
-    return *slot;
-  }
-  bool open(Json::ValueType type, std::ptrdiff_t start) {
-    Json::Value& value = slot();
-    Json::Value container(type);
-    value.swapPayload(container);
-    value.setOffsetStart(start);
-    open_.push_back(&value);
-    return go();
-  }
-  bool close(std::ptrdiff_t limit) {
-    last_ = open_.back();
-    last_->setOffsetLimit(limit);
-    open_.pop_back();
-    return go();
-  }
-  bool scalar(Json::Value payload, std::ptrdiff_t start, std::ptrdiff_t limit) {
-    Json::Value& value = slot();
-    value.swapPayload(payload);
-    value.setOffsetStart(start);
-    value.setOffsetLimit(limit);
-    last_ = &value;
-    return go();
-  }
-  bool go() { return stopAfter < 0 || stopAfter-- > 0; }
-
-  std::vector<Json::Value*> open_;
-  Json::Value* last_ = nullptr;
-  std::string name_;
-  std::string before_;
-  bool hasBefore_ = false;
-};
-
-bool sameScalar(const Json::Value& a, const Json::Value& b) {
-  if (a.type() != b.type()) return false;
-  if (a.isDouble()) {
-    const double x = a.asDouble();
-    const double y = b.asDouble();
-    return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
-  }
-  if (a.isArray() || a.isObject()) return a.size() == b.size();
-  return a == b;
-}
-
-// Values, kinds, comments and offsets, member by member.
-void expectSameTree(const Json::Value& a, const Json::Value& b, const std::string& where) {
-  ASSERT_TRUE(sameScalar(a, b)) << where;
-  EXPECT_EQ(a.getOffsetStart(), b.getOffsetStart()) << where;
-  EXPECT_EQ(a.getOffsetLimit(), b.getOffsetLimit()) << where;
-  for (const Json::CommentPlacement placement :
-       {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
-    EXPECT_EQ(a.getComment(placement), b.getComment(placement)) << where << " comment";
-  }
-  if (a.isArray()) {
-    for (Json::ArrayIndex i = 0; i < a.size(); ++i)
-      expectSameTree(a[i], b[i], where + "[" + std::to_string(i) + "]");
-  } else if (a.isObject()) {
-    for (const std::string& name : a.getMemberNames()) {
-      ASSERT_TRUE(b.isMember(name)) << where << "." << name;
-      expectSameTree(a[name], b[name], where + "." + name);
-    }
-  }
-}
+using grove_test::TreeFromEvents;
 
 void expectSameErrors(const std::vector<Json::ReaderError>& expected,
                       const std::vector<Json::ReaderError>& actual, const std::string& where) {
@@ -228,7 +111,9 @@ void expectAgreement(const std::string& text, const std::string& label) {
       return ok;
     });
     expectSameOutcome(expected, fromRange, where + " events");
-    if (expected.ok && fromRange.ok) expectSameTree(tree, built.root, where);
+    if (expected.ok && fromRange.ok) {
+      EXPECT_EQ(grove_test::treeDifference(tree, built.root), "") << where;
+    }
 
     TreeFromEvents streamed;
     const Outcome fromStream = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
@@ -238,7 +123,9 @@ void expectAgreement(const std::string& text, const std::string& label) {
       return ok;
     });
     expectSameOutcome(expected, fromStream, where + " streamed events");
-    if (expected.ok && fromStream.ok) expectSameTree(tree, streamed.root, where + " streamed");
+    if (expected.ok && fromStream.ok) {
+      EXPECT_EQ(grove_test::treeDifference(tree, streamed.root), "") << where << " streamed";
+    }
 
     expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
                         const bool ok = events.check(begin, end);

@@ -21,6 +21,7 @@ struct Target {
 
 const Target kTargets[] = {
     {"char_reader", grove_fuzz::fuzzCharReader},
+    {"event_reader", grove_fuzz::fuzzEventReader},
     {"legacy_reader", grove_fuzz::fuzzLegacyReader},
     {"round_trip", grove_fuzz::fuzzRoundTrip},
     {"path", grove_fuzz::fuzzPath},
