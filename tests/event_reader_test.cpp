@@ -229,8 +229,11 @@ TEST(EventReader, AgreesWithTheTreeOverGeneratedTexts) {
 TEST(EventReader, AgreesWithTheTreeOverCommentedDocuments) {
   std::string text = "\xEF\xBB\xBF// head\n{";
   for (int i = 0; i < 300; ++i) {
-    text += "\n  // before " + std::to_string(i) + "\n  \"k" + std::to_string(i % 250) +
-            "\" : [1, /* a */ \"x\\ty\", {\"n\": -0.5e-3} // same line\n, true] /* after */,";
+    // Runs of spaces of every length, so that refills fall between a name and its colon too.
+    const std::string gap(static_cast<std::size_t>(i % 23), ' ');
+    text += "\n  // before " + std::to_string(i) + "\n  \"k" + std::to_string(i % 250) + "\"" +
+            gap + ": [1, /* a */ \"x\\ty\", {\"n\"" + gap +
+            ": -0.5e-3} // same line\n, true] /* after */,";
   }
   text += "\"last\": null}\r\n/* tail */ // end";
   expectAgreement(text, "commented");
