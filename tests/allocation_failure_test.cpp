@@ -2,6 +2,7 @@
 #include <grove/grove.h>
 
 #include "test_support.h"
+#include "tree_description.h"
 
 #include <dlfcn.h>
 
@@ -327,6 +328,65 @@ TEST_F(AllocationFailure, FailedRemovalLeavesTheArrayUnchanged) {
   EXPECT_GT(failures, 0);
   EXPECT_EQ(attempt.size(), 6u);
   EXPECT_EQ(result["nested"][1], Json::Value("removed"));
+}
+
+// Whether map nodes come from malloc, where this hook can make them fail, rather than from the
+// slabs of the library's node pool, which it does not reach.
+bool mapNodesCanFail() {
+  allocationsUntilFailure = 0;
+  failureHappened = false;
+  try {
+    Json::detail::deallocateMapNode(Json::detail::allocateMapNode(64), 64);
+  } catch (const std::bad_alloc&) {
+  }
+  allocationsUntilFailure = -1;
+  return failureHappened;
+}
+
+struct ArrayEdit {
+  const char* name;
+  Json::Value original;
+  std::function<void(Json::Value&)> edit;
+};
+
+// An edit that runs out of memory changes nothing: no element made, moved or erased, and a null
+// not yet promoted, its comment kept.
+TEST_F(AllocationFailure, FailedArrayEditsLeaveTheValueUnchanged) {
+  if (!mapNodesCanFail()) GTEST_SKIP() << "map nodes come from the node pool";
+  Json::Value sparse;
+  sparse[0] = "a";
+  sparse[3]["k"] = "d";
+  sparse[6] = "g";
+  Json::Value commentedNull;
+  commentedNull.setComment("// kept", Json::commentBefore);
+  commentedNull.setOffsetStart(2);
+  commentedNull.setOffsetLimit(6);
+  const ArrayEdit edits[] = {
+      {"resize a sparse array", sparse, [](Json::Value& v) { v.resize(12); }},
+      {"resize a null", commentedNull, [](Json::Value& v) { v.resize(3); }},
+      {"insert into a sparse array", sparse, [](Json::Value& v) { v.insert(1, "new"); }},
+      {"insert into a null", commentedNull, [](Json::Value& v) { v.insert(0, "new"); }},
+      {"append to a null", commentedNull, [](Json::Value& v) { v.append(1); }},
+      {"an element of a null", commentedNull, [](Json::Value& v) { v[2] = 1; }},
+      {"a member of a null", commentedNull, [](Json::Value& v) { v["k"] = 1; }},
+      {"a member of a null by static name", commentedNull,
+       [](Json::Value& v) { v[Json::StaticString("k")] = 1; }},
+  };
+  for (const ArrayEdit& edit : edits) {
+    const std::string before = grove_test::describe(edit.original);
+    Json::Value attempt;
+    const long failures = forEachFailure(
+        [&] { edit.edit(attempt); },
+        [&](long failAt, const Outcome& outcome) {
+          // A string copy fails with its RuntimeError, any other allocation with bad_alloc.
+          EXPECT_NE(outcome.result, Outcome::completed) << edit.name << " #" << failAt;
+          EXPECT_NE(outcome.result, Outcome::otherError) << edit.name << " #" << failAt;
+          EXPECT_EQ(outcome.blocksLeft, 0) << edit.name << " #" << failAt;
+          EXPECT_EQ(grove_test::describe(attempt), before) << edit.name << " #" << failAt;
+        },
+        [&] { attempt = edit.original; });
+    EXPECT_GT(failures, 0) << edit.name;
+  }
 }
 
 // Reading and writing leave nothing behind whatever allocation fails, and raise nothing but

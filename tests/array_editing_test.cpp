@@ -2,6 +2,7 @@
 #include <grove/value.h>
 
 #include "test_support.h"
+#include "tree_description.h"
 
 #include <cstddef>
 #include <string>
@@ -9,43 +10,8 @@
 
 namespace {
 
+using grove_test::describe;
 using Json::Value;
-
-// The whole tree as text: payload, which indices and names are present, every comment and
-// every non-zero offset, so that two trees differing in any of these describe differently.
-std::string describe(const Value& value) {
-  std::string out;
-  const Json::CommentPlacement placements[] = {Json::commentBefore, Json::commentAfterOnSameLine,
-                                               Json::commentAfter};
-  for (Json::CommentPlacement placement : placements) {
-    if (value.hasComment(placement)) {
-      out += "<" + std::to_string(placement) + value.getComment(placement) + ">";
-    }
-  }
-  if (value.getOffsetStart() != 0 || value.getOffsetLimit() != 0) {
-    out +=
-        "@" + std::to_string(value.getOffsetStart()) + "-" + std::to_string(value.getOffsetLimit());
-  }
-  switch (value.type()) {
-    case Json::nullValue:
-      return out + "null";
-    case Json::intValue:
-      return out + std::to_string(value.asInt64());
-    case Json::stringValue:
-      return out + "'" + value.asString() + "'";
-    case Json::arrayValue:
-    case Json::objectValue: {
-      const bool isArray = value.isArray();
-      out += isArray ? "[" : "{";
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        out += (isArray ? std::to_string(it.index()) : it.name()) + ":" + describe(*it) + ",";
-      }
-      return out + (isArray ? "]" : "}");
-    }
-    default:
-      return out + "?";
-  }
-}
 
 Value withMeta(Value value, const char* comment, int start, int limit) {
   value.setComment(comment, Json::commentBefore);
@@ -184,17 +150,26 @@ TEST(Resize, ToZeroClearsOffsetsAndKeepsComments) {
   EXPECT_EQ(describe(array), "<0//keep>[]");
 }
 
-TEST(Resize, ShrinkOntoGapFailsAfterErasing) {
+// The index below the new size must be present, or the array would come out shorter: that is
+// refused before any element is erased.
+TEST(Resize, ShrinkOntoGapFailsAndChangesNothing) {
   Value array;
   array[5] = 1;
-  EXPECT_THROW_MSG(array.resize(3), Json::LogicError, "assert json failed");
-  EXPECT_EQ(describe(array), "[]");
   Value partial;
   partial[0] = "a";
   partial[2] = "c";
   partial[5] = "f";
-  EXPECT_THROW_MSG(partial.resize(2), Json::LogicError, "assert json failed");
-  EXPECT_EQ(describe(partial), "[0:'a',]");
+  const struct {
+    Value* array;
+    Json::ArrayIndex newSize;
+    const char* kept;
+  } cases[] = {{&array, 3, "[5:1,]"}, {&partial, 2, "[0:'a',2:'c',5:'f',]"}};
+  for (const auto& c : cases) {
+    EXPECT_THROW_MSG(c.array->resize(c.newSize), Json::LogicError, "assert json failed");
+    EXPECT_EQ(describe(*c.array), c.kept);
+  }
+  partial.resize(3);
+  EXPECT_EQ(describe(partial), "[0:'a',2:'c',]");
 }
 
 TEST(Resize, RequiresArray) {

@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "test_support.h"
+#include "tree_description.h"
 
 #include <string>
 #include <vector>
@@ -90,6 +91,31 @@ TEST(Pointer, AbsentPlacesAreNullAndBadStepsThrow) {
   for (const auto& e : errors) {
     EXPECT_THROW_MSG(Pointer(e.text).find(doc), Json::LogicError, e.message);
   }
+}
+
+// A gap of a sparse array is absent to every operation, and so is anything below it; the shared
+// null that the read-only subscript gives for a gap is never handed out.
+TEST(Pointer, GapsOfSparseArraysAreAbsent) {
+  Value doc;
+  doc["a"][3] = 1;  // indices 0 to 2 are gaps
+  const Value& view = doc;
+  for (const char* text : {"/a/0", "/a/2", "/a/0/x", "/a/1/0", "/a/2/-/y"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Pointer(text).find(doc), nullptr);
+    EXPECT_EQ(Pointer(text).find(view), nullptr);
+    EXPECT_FALSE(Pointer(text).remove(doc));
+  }
+  EXPECT_EQ(grove_test::describe(doc["a"]), "[3:1,]");
+
+  // Made, a gap becomes an element of its own, which keeps what is written into it.
+  Value& made = Pointer("/a/1").make(doc);
+  made = 2;
+  made.setComment("// two", Json::commentAfterOnSameLine);
+  EXPECT_EQ(Pointer("/a/1").find(doc), &made);
+  Pointer("/a/0/x").make(doc) = true;
+  EXPECT_EQ(grove_test::describe(doc["a"]), "[0:{x:?,},1:<1// two>2,3:1,]");
+  EXPECT_TRUE(Value::nullSingleton().isNull());
+  EXPECT_FALSE(Value::nullSingleton().hasComment(Json::commentAfterOnSameLine));
 }
 
 TEST(Pointer, MakeCreatesWhatIsMissing) {

@@ -2,10 +2,12 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,12 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  // Hands the descriptor over to the caller, who closes it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -68,6 +76,23 @@ std::string resolvePath(const std::string& path) {
   fail("resolve", path, errno);
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+[[noreturn]] void notRegular(const std::string& path) {
+  throw FileError("cannot rewrite " + path + ": not a regular file");
+}
+
+// The name of a temporary file beside the file `name`: ".NAME.grove-XXXXXX" for mkostemp, NAME
+// cut short when the whole would be longer than a file name may be.
+std::string temporaryName(std::string name) {
+  static const std::string suffix = ".grove-XXXXXX";
+  const std::size_t room = NAME_MAX - 1 - suffix.size();
+  if (name.size() > room) name.resize(room);
+  return "." + name + suffix;
+}
+
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -82,6 +107,36 @@ std::string readInput(const std::string& path) {
   if (file.get() < 0) fail("open", path, errno);
   return readAll(file.get(), path);
 }
+
+LockedFile::LockedFile(const std::string& path) : path_(path) {
+  for (;;) {
+    // Checked before the file is opened, since opening a pipe would wait for a writer.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) fail("open", path, errno);
+    if (!S_ISREG(named.st_mode)) notRegular(path);
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) fail("open", path, errno);
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) fail("inspect", path, errno);
+    if (!S_ISREG(opened.st_mode)) notRegular(path);
+    while (::flock(file.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) fail("lock", path, errno);
+    }
+    // A run that held the lock before may have renamed a new file over this one: then the
+    // lock is on a file nobody will read again, and is taken on the new one.
+    struct stat now {};
+    if (::stat(path.c_str(), &now) == 0 && sameFile(now, opened)) {
+      fd_ = file.release();
+      return;
+    }
+  }
+}
+
+LockedFile::~LockedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string LockedFile::read() const { return readAll(fd_, path_); }
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
@@ -105,15 +160,14 @@ Replacement::Replacement(const std::string& path) : path_(path), target_(resolve
   struct stat original {};
   const bool exists = ::stat(target_.c_str(), &original) == 0;
   if (!exists && errno != ENOENT) fail("inspect", path, errno);
-  if (exists && !S_ISREG(original.st_mode)) {
-    throw FileError("cannot rewrite " + path + ": not a regular file");
-  }
+  if (exists && !S_ISREG(original.st_mode)) notRegular(path);
 
   // Same folder, so the rename stays within one file system and is atomic.
   const std::size_t slash = target_.rfind('/');
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  folder_ = nameStart == 0 ? "." : target_.substr(0, nameStart);
   const std::string pattern =
-      target_.substr(0, nameStart) + "." + target_.substr(nameStart) + ".grove-XXXXXX";
+      target_.substr(0, nameStart) + temporaryName(target_.substr(nameStart));
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -152,6 +206,12 @@ void Replacement::commit() {
   if (!closeDescriptor(fd)) fail("write", path_, errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("replace", path_, errno);
   committed_ = true;
+  // The rename is in the folder, which is synced too so that a crash cannot undo it. A file
+  // system that cannot sync a folder says EINVAL.
+  Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0 || (::fsync(folder.get()) != 0 && errno != EINVAL)) {
+    fail("sync the folder of", path_, errno);
+  }
 }
 
 bool isSpecialFile(const std::string& path) {

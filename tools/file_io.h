@@ -24,6 +24,29 @@ class InputError : public FileError {
 /// included. Throws `FileError` when the file cannot be opened or read (a folder, for instance).
 std::string readInput(const std::string& path);
 
+/// A file to be rewritten in place, open and locked: an exclusive advisory lock (`flock`) on the
+/// file it names (through symbolic links) is held from before its bytes are read until this is
+/// destroyed, so that concurrent rewrites of one file by this tool run one after the other and
+/// none loses the update of another. A lock won on a file that was meanwhile replaced is let go
+/// and taken again on the file now there.
+class LockedFile {
+ public:
+  /// Waits for the lock. Throws `FileError` "cannot rewrite PATH: not a regular file" for a
+  /// device, pipe or folder (nothing is opened then, so a pipe is never waited on), and
+  /// `FileError` when the file cannot be opened or locked.
+  explicit LockedFile(const std::string& path);
+  ~LockedFile();
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  /// Every byte of the file. Throws `FileError` when it cannot be read.
+  std::string read() const;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
 /// Makes a write beyond the file size limit fail with EFBIG instead of killing the process, so
 /// that it is reported and the temporary file is removed like any other failed write.
 void ignoreFileSizeSignal();
@@ -37,8 +60,10 @@ void writeAll(int fd, const char* data, std::size_t size, const std::string& nam
 void closeStandardOutput();
 
 /// New content for the file at `path` (through symbolic links, their target): it goes to a
-/// temporary file in the same folder, which `commit` syncs and renames over the file, so that
-/// readers see either the old or the new content. The temporary file carries the permission
+/// temporary file in the same folder, which `commit` syncs and renames over the file, then
+/// syncs the folder, so that readers see either the old or the new content and a crash after
+/// a successful commit keeps the new one. The temporary file is named after the file, shorter
+/// when the name is too long to take the additions. The temporary file carries the permission
 /// bits (and owner, when allowed) of the file it replaces; a file that does not exist yet is
 /// created with the permissions 0666 less the umask. A replacement that is not committed, or
 /// whose commit failed, removes its temporary file and leaves the original untouched.
@@ -53,14 +78,16 @@ class Replacement {
 
   /// Appends bytes to the new content; throws `FileError` naming `path` on failure.
   void write(const char* data, std::size_t size);
-  /// Syncs and closes the new content and renames it over the file. Throws `FileError` naming
-  /// the step that failed; the temporary file is then removed.
+  /// Syncs and closes the new content, renames it over the file and syncs the folder. Throws
+  /// `FileError` naming the step that failed; before the rename the temporary file is then
+  /// removed, after it (the folder's sync failed) the new content is in place.
   void commit();
 
  private:
   std::string path_;       // as the user named it, for messages
   std::string target_;     // the file finally replaced
   std::string temporary_;  // the new content until it is renamed
+  std::string folder_;     // where both are
   int fd_ = -1;
   bool committed_ = false;
 };

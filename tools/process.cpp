@@ -290,9 +290,13 @@ ExitStatus processText(const Tools& tools, const std::string& name, std::string_
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
   if (streams(tools.options)) return processStream(tools, shared, input);
   const std::string name = displayName(input);
+  const bool inPlace = tools.options.mode == Mode::inPlace;
+  // A file rewritten in place stays locked from before it is read until it is replaced.
+  std::optional<LockedFile> locked;
   std::string bytes;
   try {
-    bytes = readInput(input);
+    if (inPlace) locked.emplace(input);
+    bytes = inPlace ? locked->read() : readInput(input);
   } catch (const FileError& e) {
     reportError(e.what());
     return kUsageOrFileError;
@@ -301,7 +305,7 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
   const bool bom = tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text);
   if (bom) text.remove_prefix(kBom.size());
 
-  if (tools.options.mode != Mode::inPlace) {
+  if (!inPlace) {
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
     const ExitStatus status = processText(tools, name, text, out);
     if (out != nullptr) out->flush();

@@ -2,6 +2,7 @@
 #ifndef GROVE_GROVE_H
 #define GROVE_GROVE_H
 
+#include <grove/patch.h>
 #include <grove/reader.h>
 #include <grove/types.h>
 #include <grove/value.h>

@@ -332,11 +332,13 @@ class GROVE_API Value {
 
   /// Sets the array size: new elements are null, surplus ones are erased. Null becomes an array.
   /// Throws `LogicError` "in Json::Value::resize(): requires arrayValue" for other kinds, and
-  /// "assert json failed" (after the erasures) when the index `newSize - 1` was absent.
+  /// "assert json failed" when shrinking would end on a gap (the index `newSize - 1` absent),
+  /// and `std::bad_alloc` when memory runs out; on a throw the value is unchanged.
   void resize(ArrayIndex newSize);
 
   /// The element at `index`, created as null when absent (gaps stay absent). Null becomes an
-  /// array. Throws `LogicError` "in Json::Value::operator[](ArrayIndex): requires arrayValue".
+  /// array. Throws `LogicError` "in Json::Value::operator[](ArrayIndex): requires arrayValue";
+  /// memory running out throws `std::bad_alloc` and leaves the value unchanged (a null too).
   Value& operator[](ArrayIndex index);
   /// As above. Throws `LogicError` "in Json::Value::operator[](int index): index cannot be
   /// negative" for a negative index.
@@ -356,7 +358,7 @@ class GROVE_API Value {
   /// Adds a copy of `value` at index `size()`. Null becomes an array. Throws `LogicError`
   /// "in Json::Value::append: requires arrayValue" for other kinds, and "in
   /// Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()` is
-  /// 4294967295; nothing changes then.
+  /// 4294967295; nothing changes then, nor when memory runs out (`std::bad_alloc`).
   Value& append(const Value& value);
   /// Moves `value` in at index `size()`; `value` is left null. Precondition: `value` is not this
   /// value and does not hold it at any depth (the copying form has no such limit).
@@ -366,15 +368,17 @@ class GROVE_API Value {
   /// Inserts at `index`, shifting later elements up; false (and no change) when `index` is
   /// above `size()`. Throws `LogicError` "in Json::Value::insert: requires arrayValue", and
   /// "in Json::Value::operator[](ArrayIndex): index 4294967295 is out of range" when `size()`
-  /// is 4294967295; nothing changes then. References to elements denote, afterwards, whatever
-  /// sits at their index. The moving form has the precondition of the moving `append`.
+  /// is 4294967295; nothing changes then, nor when memory runs out. References to elements denote,
+  /// afterwards, whatever sits at their index. The moving form has the precondition of the moving
+  /// `append`.
   bool insert(ArrayIndex index, const Value& newValue);
   bool insert(ArrayIndex index, Value&& newValue);
   ///@}
 
   /// The member named by the bytes before the first NUL, created as null when absent; a created
   /// key owns a copy. Null becomes an object. Throws `LogicError` "in
-  /// Json::Value::resolveReference(key, end): requires objectValue" for other kinds.
+  /// Json::Value::resolveReference(key, end): requires objectValue" for other kinds; memory
+  /// running out leaves the value unchanged (a null too).
   Value& operator[](const char* key);
   /// The member or the shared null value. Throws `LogicError` "in Json::Value::find(begin,
   /// end): requires objectValue or nullValue" unless null or object.
@@ -590,7 +594,8 @@ class GROVE_API Pointer {
   explicit Pointer(const String& text);
 
   /// The value the pointer names, or null when a member or an element on the way is absent
-  /// ("-" names no element). Never modifies the tree. Throws `LogicError` "in Json::Pointer:
+  /// (a gap of a sparse array is absent, and so is anything below it; "-" names no element).
+  /// Never modifies the tree. Throws `LogicError` "in Json::Pointer:
   /// "TEXT": step N ("TOKEN"): cannot step into KIND" when a step meets a scalar or null (KIND
   /// is "null", "a boolean", "a number" or "a string"), and "... step N ("TOKEN"): not an
   /// array index" when an array is stepped into by anything else than an index or "-".

@@ -15,11 +15,6 @@ namespace Json {
 
 namespace {
 
-// Promotion replaces the whole value, so a null's comments and offsets are dropped.
-void promoteNullToArray(Value& value) {
-  if (value.isNull()) value = Value(arrayValue);
-}
-
 bool isFilledContainer(const Value& value) {
   return (value.isArray() || value.isObject()) && !detail::ValueAccess::members(value).empty();
 }
@@ -62,6 +57,27 @@ Value::ObjectValues makeSpareNulls(const Value::ObjectValues& elements,
   return spares;
 }
 
+// Adds a null element at each index from `first` to `last` (not below `first`) that `elements`
+// does not hold. All are made apart before any is added, so that running out of memory leaves
+// the array as it was; moving their nodes in allocates nothing.
+void addNulls(Value::ObjectValues& elements, ArrayIndex first, ArrayIndex last) {
+  Value::ObjectValues nulls;
+  auto held = elements.lower_bound(Value::CZString(first));
+  for (ArrayIndex pos = first;; ++pos) {
+    if (held != elements.end() && held->first.index() == pos) {
+      ++held;
+    } else {
+      nulls.emplace_hint(nulls.end(), std::piecewise_construct, std::forward_as_tuple(pos),
+                         std::forward_as_tuple(nullValue));
+    }
+    if (pos == last) break;
+  }
+  // Each goes in before the element after the one added last: its place when the gaps run on
+  // (and the end when growing), so the hint saves the search.
+  auto hint = elements.lower_bound(Value::CZString(first));
+  while (!nulls.empty()) hint = std::next(elements.insert(hint, nulls.extract(nulls.begin())));
+}
+
 }  // namespace
 
 Value& Value::append(const Value& value) { return append(Value(value)); }
@@ -70,8 +86,10 @@ Value& Value::append(Value&& value) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::append: requires arrayValue");
   const ArrayIndex index = size();
   detail::checkIndex(index);
-  promoteNullToArray(*this);
-  return value_.map_->try_emplace(value_.map_->end(), index, std::move(value))->second;
+  return detail::editPromoted(*this, arrayValue, [index, &value](Value& array) -> Value& {
+    return array.value_.map_->try_emplace(array.value_.map_->end(), index, std::move(value))
+        ->second;
+  });
 }
 
 bool Value::insert(ArrayIndex index, const Value& newValue) {
@@ -83,25 +101,34 @@ bool Value::insert(ArrayIndex index, Value&& newValue) {
   const ArrayIndex length = size();
   if (index > length) return false;
   detail::checkIndex(length);
-  // Exchanges carry each element up with its comments and offsets; the null created at `length`
-  // travels down to `index`.
-  for (ArrayIndex pos = length; pos > index; --pos) (*this)[pos].swap((*this)[pos - 1]);
-  (*this)[index] = std::move(newValue);
-  return true;
+  return detail::editPromoted(*this, arrayValue, [index, length, &newValue](Value& array) {
+    // Every position the shift passes through is made before anything moves, so that running
+    // out of memory changes nothing; the exchanges that follow allocate nothing.
+    addNulls(*array.value_.map_, index, length);
+    // Exchanges carry each element up with its comments and offsets; the null at `length`
+    // travels down to `index`.
+    for (ArrayIndex pos = length; pos > index; --pos) array[pos].swap(array[pos - 1]);
+    array[index] = std::move(newValue);
+    return true;
+  });
 }
 
 void Value::resize(ArrayIndex newSize) {
   if (!isNull() && !isArray()) throwLogicError("in Json::Value::resize(): requires arrayValue");
-  promoteNullToArray(*this);
   const ArrayIndex oldSize = size();
   if (newSize == 0) {
-    clear();
+    detail::editPromoted(*this, arrayValue, [](Value& array) { array.clear(); });
   } else if (newSize > oldSize) {
-    for (ArrayIndex index = oldSize; index < newSize; ++index) (*this)[index];
-  } else {
-    value_.map_->erase(value_.map_->lower_bound(newSize), value_.map_->end());
-    // Shrinking onto a gap leaves a shorter array; the erasures are kept.
-    if (size() != newSize) throwLogicError("assert json failed");
+    detail::editPromoted(*this, arrayValue, [oldSize, newSize](Value& array) {
+      addNulls(*array.value_.map_, oldSize, newSize - 1);
+    });
+  } else if (newSize < oldSize) {
+    // Shrinking onto a gap would leave a shorter array: refused before anything is erased.
+    ObjectValues& elements = *value_.map_;
+    if (detail::findMember(elements, CZString(newSize - 1)) == elements.end()) {
+      throwLogicError("assert json failed");
+    }
+    elements.erase(elements.lower_bound(CZString(newSize)), elements.end());
   }
 }
 

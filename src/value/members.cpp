@@ -182,14 +182,15 @@ Value& Value::operator[](ArrayIndex index) {
   if (type() != nullValue && type() != arrayValue)
     throwLogicError("in Json::Value::operator[](ArrayIndex): requires arrayValue");
   detail::checkIndex(index);
-  if (type() == nullValue) *this = Value(arrayValue);
-  // An index past the last one, as when an array is filled in order, goes at the end without
-  // a search.
-  ObjectValues& members = *value_.map_;
-  if (members.empty() || members.rbegin()->first.index() < index) {
-    return createMember(members, members.end(), CZString(index));
-  }
-  return findOrCreate(members, CZString(index));
+  return detail::editPromoted(*this, arrayValue, [index](Value& array) -> Value& {
+    // An index past the last one, as when an array is filled in order, goes at the end
+    // without a search.
+    ObjectValues& members = *array.value_.map_;
+    if (members.empty() || members.rbegin()->first.index() < index) {
+      return createMember(members, members.end(), CZString(index));
+    }
+    return findOrCreate(members, CZString(index));
+  });
 }
 
 Value& detail::ValueAccess::appendElement(Value& array, ArrayIndex index) {
@@ -268,16 +269,18 @@ Value& Value::resolveReference(const char* key, const char* end) {
   if (type() != nullValue && type() != objectValue)
     throwLogicError("in Json::Value::resolveReference(key, end): requires objectValue");
   const CZString lookup = detail::makeKey(key, end, CZString::ownTextWhenCopied);
-  if (type() == nullValue) *this = Value(objectValue);
-  return findOrCreate(*value_.map_, lookup);
+  return detail::editPromoted(*this, objectValue, [&lookup](Value& object) -> Value& {
+    return findOrCreate(*object.value_.map_, lookup);
+  });
 }
 
 Value& Value::resolveReference(const char* key) {
   if (type() != nullValue && type() != objectValue)
     throwLogicError("in Json::Value::resolveReference(): requires objectValue");
   const CZString lookup = detail::makeKey(key, key + std::strlen(key), CZString::borrowText);
-  if (type() == nullValue) *this = Value(objectValue);
-  return findOrCreate(*value_.map_, lookup);
+  return detail::editPromoted(*this, objectValue, [&lookup](Value& object) -> Value& {
+    return findOrCreate(*object.value_.map_, lookup);
+  });
 }
 
 Value& Value::operator[](const char* key) { return resolveReference(key, key + std::strlen(key)); }

@@ -1,40 +1,25 @@
 // Ordering and equality of values: kind first, then content; containers pair by pair.
 #include <grove/value.h>
 
+#include "value/pair_walk.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace Json {
 namespace {
 
 using Map = Value::ObjectValues;
-
-// What comparing one pair of keys or values tells the walk.
-enum class Step {
-  answerTrue,   // the comparison is decided: true
-  answerFalse,  // the comparison is decided: false
-  same,         // undecided; go on to the next pair
-  descend       // two containers of equal entry count; compare their members next
-};
-
-// The two maps to walk after a `Step::descend`.
-struct Children {
-  const Map* left = nullptr;
-  const Map* right = nullptr;
-};
-
-// A pair of maps being walked in step; both have the same entry count.
-struct Frame {
-  Map::const_iterator left;
-  Map::const_iterator leftEnd;
-  Map::const_iterator right;
-};
-
-Step answer(bool result) { return result ? Step::answerTrue : Step::answerFalse; }
-
-Step falseUnless(bool equal) { return equal ? Step::same : Step::answerFalse; }
+using Children = detail::PairChildren;
+using Step = detail::PairStep;
+using detail::answer;
+using detail::equalCounts;
+using detail::equalTexts;
+using detail::falseUnless;
+using detail::keyEquality;
+using detail::Text;
+using detail::textOf;
 
 // Less-than step for two payloads or keys of one kind; NaN is neither less nor greater.
 template <typename T>
@@ -42,20 +27,6 @@ Step order(const T& left, const T& right) {
   if (left < right) return Step::answerTrue;
   if (right < left) return Step::answerFalse;
   return Step::same;
-}
-
-// String text as pointer and length; `data` is null for a string made from a null pointer.
-struct Text {
-  const char* data = nullptr;
-  std::size_t length = 0;
-};
-
-Text textOf(const Value& value) {
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  Text text;
-  if (value.getString(&begin, &end)) text = {begin, static_cast<std::size_t>(end - begin)};
-  return text;
 }
 
 // A null-pointer text is less than every other text; otherwise bytewise, shorter first.
@@ -68,52 +39,11 @@ Step orderTexts(const Value& left, const Value& right) {
   return order(l.length, r.length);
 }
 
-Step equalTexts(const Value& left, const Value& right) {
-  const Text l = textOf(left);
-  const Text r = textOf(right);
-  if (l.data == nullptr || r.data == nullptr) return falseUnless(l.data == r.data);
-  return falseUnless(l.length == r.length && std::memcmp(l.data, r.data, l.length) == 0);
-}
-
 // Fewer entries (present members, not the array size) is less; equal counts descend.
 Step orderCounts(const Map& left, const Map& right, Children* children) {
   if (left.size() != right.size()) return answer(left.size() < right.size());
   *children = {&left, &right};
   return Step::descend;
-}
-
-Step equalCounts(const Map& left, const Map& right, Children* children) {
-  if (left.size() != right.size()) return Step::answerFalse;
-  *children = {&left, &right};
-  return Step::descend;
-}
-
-// Compares two values with `valueStep`, walking nested containers depth first, pair by pair in
-// key order, on an explicit stack so that deep trees cannot exhaust the call stack. The first
-// pair of keys (by `keyStep`) or values that decides gives the answer; `whenSame` otherwise.
-template <typename ValueStep, typename KeyStep>
-bool walk(const Value& left, const Value& right, ValueStep valueStep, KeyStep keyStep,
-          bool whenSame) {
-  Children children;
-  Step step = valueStep(left, right, &children);
-  std::vector<Frame> pending;
-  for (;;) {
-    if (step == Step::answerTrue) return true;
-    if (step == Step::answerFalse) return false;
-    if (step == Step::descend) {
-      pending.push_back({children.left->begin(), children.left->end(), children.right->begin()});
-    }
-    while (!pending.empty() && pending.back().left == pending.back().leftEnd) pending.pop_back();
-    if (pending.empty()) return whenSame;
-    const Map::value_type& l = *pending.back().left++;
-    const Map::value_type& r = *pending.back().right++;
-    step = keyStep(l.first, r.first);
-    if (step == Step::same) step = valueStep(l.second, r.second, &children);
-  }
-}
-
-Step keyEquality(const Value::CZString& left, const Value::CZString& right) {
-  return falseUnless(left == right);
 }
 
 }  // namespace
@@ -141,7 +71,7 @@ bool Value::operator<(const Value& other) const {
     }
     return orderCounts(*l.value_.map_, *r.value_.map_, children);
   };
-  return walk(*this, other, valueStep, order<Value::CZString>, false);
+  return detail::walkPairs(*this, other, valueStep, order<Value::CZString>, false);
 }
 
 bool Value::operator==(const Value& other) const {
@@ -166,7 +96,7 @@ bool Value::operator==(const Value& other) const {
     }
     return equalCounts(*l.value_.map_, *r.value_.map_, children);
   };
-  return walk(*this, other, valueStep, keyEquality, true);
+  return detail::walkPairs(*this, other, valueStep, keyEquality, true);
 }
 
 bool Value::operator<=(const Value& other) const { return !(other < *this); }

@@ -86,8 +86,11 @@ const Value* Pointer::walk(const Value& root, std::size_t steps) const {
         if (isAppendStep(token)) return nullptr;
         fail(step + 1, "not an array index");
       }
-      // A gap in a sparse array is an absent element, as it is to the iterators.
-      node = index < node->size() && node->isValidIndex(index) ? &(*node)[index] : nullptr;
+      // A gap in a sparse array is an absent element, as it is to the iterators: the shared
+      // null the read-only subscript gives for it is never handed out, as the writable `find`
+      // would let the caller change it.
+      node = &(*node)[index];
+      if (node == &Value::nullSingleton()) return nullptr;
     } else {
       fail(step + 1, String("cannot step into ") + kindName(*node));
     }

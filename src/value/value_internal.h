@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace Json {
 namespace detail {
@@ -35,6 +37,23 @@ Value::CZString makeKey(const char* begin, const char* end,
 
 /// The member stored under `key`, or `members.end()`: the lower bound, then key equality.
 Value::ObjectValues::iterator findMember(Value::ObjectValues& members, const Value::CZString& key);
+
+/// Runs `edit` on `value`, or, when `value` is null, on a new empty container of `kind` that
+/// takes the null's place once `edit` has returned. An edit that throws (memory running out)
+/// so leaves the null as it was, comments and offsets included; a promotion drops them.
+template <typename Edit>
+decltype(auto) editPromoted(Value& value, ValueType kind, Edit&& edit) {
+  if (!value.isNull()) return edit(value);
+  Value container(kind);
+  if constexpr (std::is_void_v<decltype(edit(container))>) {
+    edit(container);
+    value = std::move(container);
+  } else {
+    decltype(auto) result = edit(container);
+    value = std::move(container);
+    return result;
+  }
+}
 
 /// The bytes and length of a string payload: an owned payload starts with its 32-bit length,
 /// a borrowed one is NUL-terminated text. `payload` is not null.

@@ -97,6 +97,10 @@ case_put_new_values() {
   expect_status 0
   grep -q '// Where the service listens\.' out.txt || fail "the place lost its comment"
   grep -q '"host" : "example.org", /\* moved \*/' out.txt || fail "the value lost its comment"
+  # A gap of a sparse array is no value yet: what is put there brings its comments.
+  feed '{"a":[]}' --put /a/3=1 --put '/a/1=2 // two' --put '/a/0/x=true'
+  expect_status 0
+  expect_out $'{\n\t"a" : \n\t[\n\t\t{\n\t\t\t"x" : true\n\t\t},\n\t\t2, // two\n\t\tnull,\n\t\t1\n\t]\n}\n'
   # The value is read with the reader settings, in command-line order of the options.
   run --set allowSingleQuotes=true --put "/logLevel='debug'" -c "$config"
   expect_status 0

@@ -52,7 +52,7 @@ endif()
 
 set(expected
   include/grove/grove.h include/grove/types.h include/grove/value.h include/grove/reader.h
-  include/grove/writer.h
+  include/grove/writer.h include/grove/patch.h
   ${GROVE_LIBDIR}/cmake/grove/groveConfig.cmake
   ${GROVE_LIBDIR}/cmake/grove/groveConfigVersion.cmake
   ${GROVE_LIBDIR}/cmake/grove/groveTargets.cmake
