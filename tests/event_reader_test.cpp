@@ -4,6 +4,7 @@
 #include <grove/reader.h>
 
 #include "event_support.h"
+#include "reader_support.h"
 #include "test_support.h"
 
 #include <grove/value.h>
@@ -89,8 +90,9 @@ const Settings kSettings[] = {
     {"relaxed", &relaxEverything},
 };
 
-// Reads `text` every way under each settings row and compares each with the tree parse.
-void expectAgreement(const std::string& text, const std::string& label) {
+// Reads `text` every way under each settings row and compares each with the tree parse; with
+// `trickle`, streams also come three bytes per read, as a pipe may give them.
+void expectAgreement(const std::string& text, const std::string& label, bool trickle = true) {
   for (const Settings& settings : kSettings) {
     const std::string where = label + " (" + settings.name + ")";
     Json::CharReaderBuilder builder;
@@ -127,6 +129,20 @@ void expectAgreement(const std::string& text, const std::string& label) {
       EXPECT_EQ(grove_test::treeDifference(tree, streamed.root), "") << where << " streamed";
     }
 
+    if (trickle) {
+      TreeFromEvents trickled;
+      const Outcome fromTrickle = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+        grove_test::TrickleBuffer buffer(text);
+        std::istream in(&buffer);
+        const bool ok = events.parse(in, trickled, 64);
+        errors = events.errors();
+        return ok;
+      });
+      expectSameOutcome(expected, fromTrickle, where + " trickled events");
+      if (expected.ok && fromTrickle.ok) {
+        EXPECT_EQ(grove_test::treeDifference(tree, trickled.root), "") << where << " trickled";
+      }
+    }
     expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
                         const bool ok = events.check(begin, end);
                         errors = events.errors();
@@ -155,22 +171,23 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
-void expectAgreementOverFolder(const std::string& relative) {
+void expectAgreementOverFolder(const std::string& relative, bool trickle) {
   const std::string folder = grove_test::testDataPath(relative);
   const std::vector<std::string> names = filesIn(folder);
   ASSERT_FALSE(names.empty()) << folder;
   for (const std::string& name : names) {
     std::string text;
     ASSERT_TRUE(grove_test::readFile(folder + "/" + name, &text)) << name;
-    expectAgreement(text, name);
+    expectAgreement(text, name, trickle);
   }
 }
 
 TEST(EventReader, AgreesWithTheTreeOverTheConformanceSuite) {
-  expectAgreementOverFolder("JSONTestSuite/test_parsing");
+  expectAgreementOverFolder("JSONTestSuite/test_parsing", true);
 }
 
-TEST(EventReader, AgreesWithTheTreeOverTheCorpora) { expectAgreementOverFolder("corpora"); }
+// Megabytes each: streamed in 64-byte reads, not three.
+TEST(EventReader, AgreesWithTheTreeOverTheCorpora) { expectAgreementOverFolder("corpora", false); }
 
 // Texts made of tokens that meet in every way, most of them wrong: each error path, each
 // comment placement, each relaxation, with refills falling anywhere.

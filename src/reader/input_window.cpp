@@ -20,7 +20,10 @@ InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom)
       end_(begin_),
       exhausted_(source_ == nullptr),
       locator_(begin_, end_) {
-  fill();
+  // A source that gives what it has ready may give fewer bytes than a byte-order mark has.
+  do {
+    fill();
+  } while (!exhausted_ && end_ - begin_ < 3);
   skipBomIf(skipBom);
 }
 
@@ -35,8 +38,9 @@ TextOrigin InputWindow::originOf(const char* location) {
 
 bool InputWindow::readMore(const char* keep) {
   if (exhausted_) return false;
-  // A CR LF stays whole, so that the next window counts it as one line break, as the last did.
-  if (keep != begin_ && keep != end_ && keep[-1] == '\r' && *keep == '\n') --keep;
+  // A CR LF stays whole, so that the next window counts it as one line break, as the last did;
+  // so does a CR at the end, whose LF may come with the next bytes.
+  if (keep != begin_ && keep[-1] == '\r' && (keep == end_ || *keep == '\n')) --keep;
   origin_ = originOf(keep);
   const size_t kept = static_cast<size_t>(end_ - keep);
   char* data = &buffer_[0];
