@@ -90,72 +90,62 @@ const Settings kSettings[] = {
     {"relaxed", &relaxEverything},
 };
 
-// Reads `text` every way under each settings row and compares each with the tree parse; with
-// `trickle`, streams also come three bytes per read, as a pipe may give them.
+// The sources an event reader reads a text from: the bytes, a stream read 64 bytes at a time,
+// and a stream that gives three bytes per read, as a pipe may.
+enum class Source { bytes, stream, trickle };
+
+// One way of reading: events built into `built`, or a check when `built` is null.
+bool readWith(Json::EventReader& events, const std::string& text, Source source,
+              TreeFromEvents* built) {
+  if (source == Source::bytes) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    return built != nullptr ? events.parse(begin, end, *built) : events.check(begin, end);
+  }
+  std::istringstream whole(text);
+  grove_test::TrickleBuffer trickle(text);
+  std::istream trickled(&trickle);
+  std::istream& in = source == Source::stream ? static_cast<std::istream&>(whole) : trickled;
+  return built != nullptr ? events.parse(in, *built, 64) : events.check(in, 64);
+}
+
+// Reads `text` every way under each settings row and compares each with the tree parse;
+// streams come three bytes per read too with `trickle`.
 void expectAgreement(const std::string& text, const std::string& label, bool trickle = true) {
+  const struct {
+    Source source;
+    const char* name;
+  } sources[] = {
+      {Source::bytes, "bytes"}, {Source::stream, "stream"}, {Source::trickle, "trickle"}};
   for (const Settings& settings : kSettings) {
-    const std::string where = label + " (" + settings.name + ")";
     Json::CharReaderBuilder builder;
     settings.apply(&builder.settings_);
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::EventReader events(builder);
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-
     Json::Value tree;
     const Outcome expected = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-      return reader->parseStructured(begin, end, &tree, &errors);
+      return reader->parseStructured(text.data(), text.data() + text.size(), &tree, &errors);
     });
-    TreeFromEvents built;
-    const Outcome fromRange = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-      const bool ok = events.parse(begin, end, built);
-      errors = events.errors();
-      return ok;
-    });
-    expectSameOutcome(expected, fromRange, where + " events");
-    if (expected.ok && fromRange.ok) {
-      EXPECT_EQ(grove_test::treeDifference(tree, built.root), "") << where;
-    }
-
-    TreeFromEvents streamed;
-    const Outcome fromStream = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-      std::istringstream in(text);
-      const bool ok = events.parse(in, streamed, 64);
-      errors = events.errors();
-      return ok;
-    });
-    expectSameOutcome(expected, fromStream, where + " streamed events");
-    if (expected.ok && fromStream.ok) {
-      EXPECT_EQ(grove_test::treeDifference(tree, streamed.root), "") << where << " streamed";
-    }
-
-    if (trickle) {
-      TreeFromEvents trickled;
-      const Outcome fromTrickle = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-        grove_test::TrickleBuffer buffer(text);
-        std::istream in(&buffer);
-        const bool ok = events.parse(in, trickled, 64);
+    for (const auto& from : sources) {
+      if (from.source == Source::trickle && !trickle) continue;
+      const std::string where = label + " (" + settings.name + ", " + from.name + ")";
+      TreeFromEvents built;
+      const Outcome fromEvents = outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+        const bool ok = readWith(events, text, from.source, &built);
         errors = events.errors();
         return ok;
       });
-      expectSameOutcome(expected, fromTrickle, where + " trickled events");
-      if (expected.ok && fromTrickle.ok) {
-        EXPECT_EQ(grove_test::treeDifference(tree, trickled.root), "") << where << " trickled";
+      expectSameOutcome(expected, fromEvents, where + " events");
+      if (expected.ok && fromEvents.ok) {
+        EXPECT_EQ(grove_test::treeDifference(tree, built.root), "") << where;
       }
+      expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
+                          const bool ok = readWith(events, text, from.source, nullptr);
+                          errors = events.errors();
+                          return ok;
+                        }),
+                        where + " check");
     }
-    expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-                        const bool ok = events.check(begin, end);
-                        errors = events.errors();
-                        return ok;
-                      }),
-                      where + " check");
-    expectSameOutcome(expected, outcomeOf([&](std::vector<Json::ReaderError>& errors) {
-                        std::istringstream in(text);
-                        const bool ok = events.check(in, 64);
-                        errors = events.errors();
-                        return ok;
-                      }),
-                      where + " streamed check");
   }
 }
 

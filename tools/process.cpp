@@ -93,24 +93,33 @@ ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Val
   return kSuccess;
 }
 
-// The whole text as one document; nothing is written unless all of it was read.
-ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
-                           std::ostream* out) {
-  Json::Value root;
+// Runs `read` (which fills the errors it is given and says whether the text was accepted), and
+// reports a reader limit or the errors.
+template <typename Read>
+ExitStatus readReported(const Tools& tools, const std::string& name, Read read) {
   std::vector<Json::ReaderError> errors;
   bool ok = false;
   try {
-    ok = tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
+    ok = read(errors);
   } catch (const Json::ParseLimitError& e) {
     reportAt(name, e.position(), limitMessage(e, tools.options.reader));
     return kInvalidInput;
   } catch (const Json::Exception& e) {
     return unexpectedReaderError(name, e);
   }
-  if (!ok) {
-    reportErrors(name, errors);
-    return kInvalidInput;
-  }
+  if (ok) return kSuccess;
+  reportErrors(name, errors);
+  return kInvalidInput;
+}
+
+// The whole text as one document; nothing is written unless all of it was read.
+ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
+                           std::ostream* out) {
+  Json::Value root;
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    return tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
+  });
+  if (read != kSuccess) return read;
   const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
   return status != kSuccess ? status : writeDocument(tools, name, root, out);
 }
@@ -229,19 +238,12 @@ ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile&
   std::istream in(&file);
   Json::EventReader events(tools.reading);
   RootLimit root(file);
-  bool ok = false;
-  try {
-    ok = events.parse(in, root);
-  } catch (const Json::ParseLimitError& e) {
-    reportAt(name, e.position(), limitMessage(e, tools.options.reader));
-    return kInvalidInput;
-  } catch (const Json::Exception& e) {
-    return unexpectedReaderError(name, e);
-  }
-  if (!ok) {
-    reportErrors(name, events.errors());
-    return kInvalidInput;
-  }
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    const bool ok = events.parse(in, root);
+    errors = events.errors();
+    return ok;
+  });
+  if (read != kSuccess) return read;
   file.drain();
   if (const std::optional<Json::TextPosition> nul = file.nulFrom(root.limit(), false)) {
     reportAt(name, *nul, "NUL byte after the JSON value");
