@@ -27,7 +27,7 @@ bool isSameScalar(const Value* from, const Value* to) {
 
 // Queues the step for the values at the member or element `step` below `work`'s path.
 template <typename Step>
-void queue([[maybe_unused]] const Work& work, const Value* from, const Value* to, const Step& step,
+void queue(const Work& work, const Value* from, const Value* to, const Step& step,
            std::vector<Work>* steps) {
   if (!isSameScalar(from, to)) steps->push_back({from, to, step()});
 }
