@@ -4,6 +4,7 @@
 
 #include "diagnostics.h"
 #include "edits.h"
+#include "event_writer.h"
 #include "file_io.h"
 #include "input_file.h"
 #include "output.h"
@@ -252,21 +253,46 @@ ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile&
   return kSuccess;
 }
 
-// What is read from its input as it comes, in bounded memory: --check, and sequences written
-// to standard output or a file. What is made so far goes out before the input is read again.
+// --stream: one document written from its events as they come, checked for a NUL byte after
+// it once written.
+ExitStatus writeStreamed(const Tools& tools, const std::string& name, InputFile& file,
+                         std::ostream& out) {
+  std::istream in(&file);
+  Json::EventReader events(tools.reading);
+  EventWriter writer(tools.options.writer, out);
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    const bool ok = events.parse(in, writer);
+    errors = events.errors();
+    return ok;
+  });
+  if (read != kSuccess) return read;
+  writer.finish();
+  out.put('\n');
+  file.drain();
+  if (const std::optional<Json::TextPosition> nul = file.nulFrom(writer.rootLimit(), false)) {
+    reportAt(name, *nul, "NUL byte after the JSON value");
+    return kInvalidInput;
+  }
+  return kSuccess;
+}
+
+// What is read from its input as it comes, in bounded memory: --check, --stream, and
+// sequences written to standard output or a file. What is made so far goes out before the
+// input is read again.
 bool streams(const Options& options) {
   return options.mode != Mode::inPlace &&
-         (options.mode == Mode::check || options.lines || options.concatenated);
+         (options.mode == Mode::check || options.lines || options.concatenated || options.stream);
 }
 
 ExitStatus processStream(const Tools& tools, Output* shared, const std::string& input) {
   const std::string name = displayName(input);
   try {
     InputFile file(input, tools.options.reader.settings_["skipBom"].asBool());
-    if (!tools.options.lines && !tools.options.concatenated)
-      return checkDocument(tools, name, file);
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
     if (out != nullptr) file.beforeRead([out] { out->flush(); });
+    if (tools.options.stream) return writeStreamed(tools, name, file, *out);
+    if (!tools.options.lines && !tools.options.concatenated)
+      return checkDocument(tools, name, file);
     std::istream in(&file);
     Json::DocumentReader documents(tools.reading, sequenceFormat(tools.options), in);
     NulAfter nulAfter;

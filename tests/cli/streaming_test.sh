@@ -41,13 +41,48 @@ case_large_inputs_under_memory_limit() {
   rm -f big.json big.jsonl out.txt
 }
 
+# --stream writes what the tree writer writes wherever the members come in its order (here the
+# tree writer's own output, read again), in memory that could not hold the document; a text
+# whose members come in another order keeps that order.
+case_stream_writes_as_the_tree_writer() {
+  local options
+  printf '// head\n{"b": [1, /* x */ 2, [], {}], // after b\n "a": {"c": [[1, 2], 3]},\n' >in.json
+  printf ' "d": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25]} /* end */\n' \
+    >>in.json
+  run in.json
+  cp out.txt sorted.json
+  for options in "" "--compact" "--comments none" "--compact --comments all" "--indent 2"; do
+    # shellcheck disable=SC2086
+    run $options sorted.json
+    cp out.txt tree.txt
+    # shellcheck disable=SC2086
+    run --stream $options sorted.json
+    expect_status 0
+    cmp -s out.txt tree.txt || fail "--stream $options wrote:\n$(cat out.txt)\nnot:\n$(cat tree.txt)"
+  done
+  feed '{"b":1,"a":2,"b":3}' --stream --compact
+  expect_out $'{"b":1,"a":2,"b":3}\n'
+  run --stream --lines
+  expect_status 2
+  skip_when_sanitized
+  { printf '{"k":['; yes '{"a":[1,"ab"],"b":{"c":2.5}},' | head -n 600000; printf '0]}'; } >big.json
+  (
+    ulimit -v "$memory_limit_kb"
+    exec "$grove" --stream --compact big.json >out.txt 2>err.txt
+  )
+  status=$?
+  expect_status 0
+  expect_err ""
+  [ "$(head -c 40 out.txt)" = '{"k":[{"a":[1,"ab"],"b":{"c":2.5}},{"a":' ] || fail "another text"
+  rm -f big.json out.txt
+}
+
 # From a pipe, each line's output appears while the input is still open: the tool writes a
 # document before it reads the next line.
 case_lines_output_before_input_ends() {
-  skip_when_sanitized
   mkfifo input.fifo
   (
-    ulimit -v "$memory_limit_kb"
+    [ "${GROVE_SANITIZED:-0}" = 1 ] || ulimit -v "$memory_limit_kb"
     exec "$grove" --lines <input.fifo >out.txt 2>err.txt
   ) &
   local tool=$! first="" i
