@@ -60,10 +60,19 @@ class Outline : public Json::EventHandler {
   std::vector<std::string> path_;
 };
 
+// The sample beside the program's sources: found when run from its own folder, from the
+// repository root, or from anywhere else (through the folder CMake names).
+std::string samplePath() {
+  for (const std::string folder : {"", "examples/", GROVE_EXAMPLES_DIR "/"}) {
+    if (std::ifstream(folder + "config.json")) return folder + "config.json";
+  }
+  return "config.json";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ifstream in(argc > 1 ? argv[1] : "config.json", std::ios::binary);
+  std::ifstream in(argc > 1 ? argv[1] : samplePath(), std::ios::binary);
   if (!in) {
     std::cerr << "cannot open the configuration\n";
     return 1;

@@ -2,10 +2,12 @@
 // with its value, errors and position in the whole input.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,11 @@ namespace {
 
 using Format = Json::DocumentReader::Format;
 using grove_test::describe;
+using grove_test::errorText;
+using grove_test::kArraySeparatorExpected;
+using grove_test::kExtraText;
+using grove_test::kRootNotContainer;
+using grove_test::kValueExpected;
 
 // One document as the reader gave it.
 struct Read {
@@ -70,8 +77,6 @@ void expectSame(const std::vector<Read>& got, const std::vector<Read>& want, con
   }
 }
 
-const std::string kSyntaxError = "  Syntax error: value, object or array expected.\n";
-
 TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::string text =
       "{\"a\":1}\n"
@@ -85,11 +90,12 @@ TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::vector<Read> want = {
       {"{\"a\":i:1}", "", {0, 1, 1}, 0, 7},
       {"[i:2,i:3]", "", {8, 2, 1}, 8, 14},
-      {"{\"b\":null}", "* Line 3, Column 7\n" + kSyntaxError, {16, 3, 1}, 16, 24},
+      {"{\"b\":null}", errorText(3, 7, kValueExpected.text), {16, 3, 1}, 16, 24},
       {"\"four\"", "", {25, 4, 1}, 25, 31},
       // A document cannot go on to the next line: each line is one document.
-      {"[i:5,null]", "* Line 6, Column 4\n" + kSyntaxError, {35, 6, 1}, 35, 38},
-      {"i:6", "", {39, 7, 1}, 39, 40},
+      {"[i:5,null]", errorText(6, 4, kValueExpected.text), {35, 6, 1}, 35, 38},
+      // Text after a line's document is an error whatever "failIfExtra" says.
+      {"i:6", errorText(7, 2, kExtraText.text), {39, 7, 1}, 39, 40},
   };
   expectSame(got, want, "range");
 
@@ -113,7 +119,7 @@ TEST(DocumentReader, JsonLinesReadEachLineAsADocumentOfItsOwn) {
   const std::vector<Read> got = readRange(text, Format::jsonLines, builder);
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
-      {"i:2", "* Line 2, Column 3\n  Extra non-whitespace after JSON value.\n", {11, 2, 1}, 11, 12},
+      {"i:2", errorText(2, 3, kExtraText.text), {11, 2, 1}, 11, 12},
   };
   expectSame(got, want, "range");
 
@@ -128,20 +134,14 @@ TEST(DocumentReader, ConcatenatedDocuments) {
   builder["strictRoot"] = true;
   const std::string text = "[1]{\"a\":2}\n  [3 4] [5]\n\t{} 6 /* c */ [\"x\"] // end\n";
   const std::vector<Read> got = readRange(text, Format::concatenated, builder);
-  const std::string strictRoot =
-      "  A valid JSON document must be either an array or an object value.\n";
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
       {"{\"a\":i:2}", "", {3, 1, 4}, 3, 10},
       // Recovery skips to the closing bracket; the next document starts after it.
-      {"[i:3]",
-       "* Line 2, Column 6\n  Missing ',' or ']' in array declaration\n",
-       {13, 2, 3},
-       13,
-       18},
+      {"[i:3]", errorText(2, 6, kArraySeparatorExpected.text), {13, 2, 3}, 13, 18},
       {"[i:5]", "", {19, 2, 9}, 19, 22},
       {"{}", "", {24, 3, 2}, 24, 26},
-      {"i:6", "* Line 3, Column 5\n" + strictRoot, {27, 3, 5}, 27, 28},
+      {"i:6", errorText(3, 5, kRootNotContainer.text), {27, 3, 5}, 27, 28},
       {"[\"x\"]", "", {37, 3, 15}, 37, 42},
   };
   expectSame(got, want, "range");
@@ -299,6 +299,261 @@ TEST(DocumentReader, AReaderCanBeMoved) {
   ASSERT_TRUE(second.next(root));
   EXPECT_EQ(root, 2);
   EXPECT_EQ(second.position().column, 3);
+}
+
+// A document nested exactly to the limit reads from a stream whichever refill its innermost
+// bracket ends, as from the range: a slot that holds no value yet does not pass the limit.
+TEST(DocumentReader, ADocumentWithinTheLimitReadsFromEveryRefill) {
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = 3;
+  for (const std::string deepest : {"[[[]]]", "{\"a\":{\"b\":[]}}", "[{\"c\":[ ]}]"}) {
+    for (std::size_t pad = 0; pad < 70; ++pad) {
+      const std::string text = "[1]" + std::string(pad, ' ') + deepest + " [2]";
+      const std::vector<Read> whole = readRange(text, Format::concatenated, builder);
+      ASSERT_EQ(whole.size(), 3u) << text;
+      EXPECT_EQ(whole[1].errors, "") << text;
+      for (const std::size_t size : {64, 65}) {
+        const std::string what = text + ", buffer of " + std::to_string(size);
+        expectSame(readStream(text, Format::concatenated, size, builder), whole, what.c_str());
+      }
+    }
+  }
+}
+
+// Yields `before`, then `count` copies of `pattern`, then `after`, each made as it is read, and
+// tells the most bytes a single read asked for: what the reader's buffer had room for.
+class RepeatingSource : public std::streambuf {
+ public:
+  RepeatingSource(std::string before, std::string pattern, std::size_t count, std::string after)
+      : before_(std::move(before)),
+        pattern_(std::move(pattern)),
+        after_(std::move(after)),
+        size_(before_.size() + pattern_.size() * count + after_.size()) {}
+  std::streamsize largestRead() const { return largestRead_; }
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    largestRead_ = std::max(largestRead_, n);
+    std::streamsize given = 0;
+    for (; given < n && at_ < size_; ++given, ++at_) s[given] = byteAt(at_);
+    return given;
+  }
+  int_type underflow() override {
+    return at_ == size_ ? traits_type::eof() : traits_type::to_int_type(byteAt(at_));
+  }
+
+ private:
+  char byteAt(std::size_t at) const {
+    if (at < before_.size()) return before_[at];
+    at -= before_.size();
+    const std::size_t repeated = size_ - before_.size() - after_.size();
+    return at < repeated ? pattern_[at % pattern_.size()] : after_[at - repeated];
+  }
+
+  std::string before_;
+  std::string pattern_;
+  std::string after_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  std::streamsize largestRead_ = 0;
+};
+
+// Whitespace between documents is dropped as it is passed: megabytes of it never grow the
+// buffer, and the lines it holds are still counted.
+TEST(DocumentReader, WhitespaceBetweenDocumentsIsNotKept) {
+  struct Case {
+    const char* pattern;
+    int lineBreaks;  // in one copy
+  };
+  const Case cases[] = {{" ", 0}, {"\t\r\n", 1}, {"\r", 1}, {" \r", 1}};
+  const std::size_t bytes = 4u << 20;
+  for (const Case& c : cases) {
+    const std::string pattern = c.pattern;
+    const std::size_t count = bytes / pattern.size();
+    RepeatingSource source("[1]", pattern, count, "[2]");
+    std::istream in(&source);
+    Json::DocumentReader reader(Json::CharReaderBuilder(), Format::concatenated, in, 64);
+    const std::vector<Read> got = readAll(reader);
+    ASSERT_EQ(got.size(), 2u) << grove_test::quoteBytes(pattern);
+    EXPECT_EQ(got[1].value, "[i:2]");
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(3 + count * pattern.size());
+    EXPECT_EQ(got[1].position.offset, offset);
+    EXPECT_EQ(got[1].position.line, 1 + static_cast<Json::Int64>(count) * c.lineBreaks);
+    EXPECT_EQ(got[1].position.column, c.lineBreaks == 0 ? offset + 1 : 1);
+    EXPECT_LE(source.largestRead(), 64) << grove_test::quoteBytes(pattern) << ": the buffer grew";
+  }
+}
+
+// Lines and columns: a CR LF counts once also where a document ends between its two bytes; JSON
+// Lines count lines by LF alone, so a CR is a byte of its line.
+TEST(DocumentReader, EveryLineBreakCountsOnce) {
+  struct Case {
+    const char* name;
+    Format format;
+    std::string text;
+    std::vector<Read> documents;
+  };
+  const Case cases[] = {
+      {"a document ends on the CR of a CR LF",
+       Format::concatenated,
+       "/\r\n x",
+       {{"null", errorText(1, 1, kValueExpected.text), {0, 1, 1}, 0, 2},
+        {"null", errorText(2, 2, kValueExpected.text), {4, 2, 2}, 4, 5}}},
+      {"an error at the end of a CR LF line",
+       Format::jsonLines,
+       "[1,\r\n[2]\n",
+       {{"[i:1,null]", errorText(1, 5, kValueExpected.text), {0, 1, 1}, 0, 4},
+        {"[i:2]", "", {5, 2, 1}, 5, 8}}},
+      {"a raw CR inside a line",
+       Format::jsonLines,
+       "\"a\rb\"\n[x]\r\n",
+       {{"\"a\\x0Db\"", "", {0, 1, 1}, 0, 5},
+        {"[null]", errorText(2, 2, kValueExpected.text), {6, 2, 1}, 6, 9}}},
+      {"a lone CR between lines",
+       Format::jsonLines,
+       "1\r2\n 3",
+       {{"i:1", errorText(1, 3, kExtraText.text), {0, 1, 1}, 0, 1}, {"i:3", "", {5, 2, 2}, 5, 6}}},
+  };
+  for (const Case& c : cases) {
+    expectSame(readRange(c.text, c.format), c.documents, c.name);
+    expectSame(readStream(c.text, c.format, 64), c.documents, c.name);
+  }
+}
+
+// From a stream the nesting limit is placed where it is from the range: at the value that
+// nests too deep, not where the buffer happened to end.
+TEST(DocumentReader, ALimitFromAStreamIsPlacedAtItsValue) {
+  struct Case {
+    const char* name;
+    Format format;
+    std::string text;
+    Json::TextPosition position;
+  };
+  const Case cases[] = {
+      {"after whitespace past the buffer",
+       Format::concatenated,
+       "[[" + std::string(99, ' ') + "[1]]]",
+       {101, 1, 102}},
+      {"on a later line",
+       Format::concatenated,
+       "[\r\n[" + std::string(97, ' ') + "{}]]",
+       {101, 2, 99}},
+      {"in JSON Lines, after a CR",
+       Format::jsonLines,
+       "[\r[" + std::string(90, ' ') + "7]]\n",
+       {93, 1, 94}},
+  };
+  for (const Case& c : cases) {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 2;
+    for (const std::size_t size : {0, 64, 65, 97}) {
+      grove_test::TrickleBuffer buffer(c.text);
+      std::istream in(&buffer);
+      Json::DocumentReader fromStream(builder, c.format, in, size);
+      Json::DocumentReader fromRange = rangeReader(c.text, c.format, builder);
+      for (Json::DocumentReader* reader : {&fromRange, &fromStream}) {
+        Json::Value root;
+        try {
+          reader->next(root);
+          ADD_FAILURE() << c.name << ": no ParseLimitError";
+        } catch (const Json::ParseLimitError& e) {
+          EXPECT_EQ(e.position().offset, c.position.offset) << c.name << ", buffer " << size;
+          EXPECT_EQ(e.position().line, c.position.line) << c.name << ", buffer " << size;
+          EXPECT_EQ(e.position().column, c.position.column) << c.name << ", buffer " << size;
+        }
+      }
+    }
+  }
+}
+
+// When the stream fails, the documents it gave whole before the failure are still returned;
+// then `next` throws the stream's exception, and the sequence ends. A document that more bytes
+// could have changed (a number at the very end, a line without its LF) is not returned.
+TEST(DocumentReader, DocumentsBeforeAStreamFailureAreReturned) {
+  const std::string concatenated = "[1] {\"a\":2}\"s\" 12 true null [3]\n-4.5e1 {} 7";
+  const std::string lines = "[1]\n{\"a\":2}\n\"s\"\n12\n\ntrue\n  [3]  \n";
+  for (const Format format : {Format::concatenated, Format::jsonLines}) {
+    const std::string& text = format == Format::jsonLines ? lines : concatenated;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      const std::string given = text.substr(0, cut);
+      std::vector<Read> whole;
+      for (const Read& read : readRange(given, format)) {
+        const bool number =
+            read.value.compare(0, 2, "i:") == 0 || read.value.compare(0, 2, "d:") == 0;
+        const bool ended =
+            format == Format::jsonLines
+                ? given.find('\n', static_cast<std::size_t>(read.offsetStart)) != std::string::npos
+                : read.errors.empty() && (!number || read.offsetLimit < std::ptrdiff_t(cut));
+        if (ended) whole.push_back(read);
+      }
+      for (const std::size_t size : {64, 4096}) {
+        const std::string what = grove_test::quoteBytes(given) + ", buffer " + std::to_string(size);
+        grove_test::TrickleBuffer buffer(given, {3}, true);
+        std::istream in(&buffer);
+        Json::DocumentReader reader(Json::CharReaderBuilder(), format, in, size);
+        std::vector<Read> got;
+        Json::Value root;
+        try {
+          while (reader.next(root)) {
+            got.push_back(Read{describe(root), reader.formattedErrors(), reader.position(),
+                               root.getOffsetStart(), root.getOffsetLimit()});
+          }
+          ADD_FAILURE() << what << ": no exception";
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "read failed") << what;
+        }
+        EXPECT_FALSE(reader.next(root)) << what;
+        expectSame(got, whole, what.c_str());
+      }
+    }
+  }
+}
+
+// A line holds one document: what follows it on the line is an error, whatever "failIfExtra"
+// says, except comments where they are allowed.
+TEST(DocumentReader, JsonLinesRefuseTextAfterTheDocumentOfALine) {
+  struct Case {
+    const char* text;
+    std::vector<grove_test::Setting> settings;
+    int column;  // of the extra text on line 1; 0: no error
+  };
+  const Case cases[] = {
+      {"{\"a\":1} {\"b\":2}", {}, 9},
+      {"{\"a\":1} {\"b\":2}", {{"failIfExtra", false}}, 9},
+      {"[1]]", {}, 4},
+      {"[1] // note", {}, 0},
+      {"[1] // note", {{"allowComments", false}}, 5},
+  };
+  for (const Case& c : cases) {
+    Json::CharReaderBuilder builder;
+    for (const grove_test::Setting& setting : c.settings) builder[setting.first] = setting.second;
+    const std::string text = c.text;
+    const std::vector<Read> got = readRange(text + "\n[2]\n", Format::jsonLines, builder);
+    ASSERT_EQ(got.size(), 2u) << c.text;
+    const std::string errors = c.column == 0 ? "" : errorText(1, c.column, kExtraText.text);
+    EXPECT_EQ(got[0].errors, errors) << c.text;
+    EXPECT_EQ(got[1].value, "[i:2]") << c.text;
+  }
+}
+
+// A stream that cannot be read at all is an error, not an empty input.
+TEST(DocumentReader, AnUnreadableStreamIsAnError) {
+  std::ifstream missing("/nonexistent-grove-directory/input.json");
+  std::istringstream failed("[1]");
+  failed.setstate(std::ios::failbit);
+  std::istream unbuffered(nullptr);
+  for (std::istream* in :
+       {static_cast<std::istream*>(&missing), static_cast<std::istream*>(&failed), &unbuffered}) {
+    for (const Format format : {Format::concatenated, Format::jsonLines}) {
+      Json::DocumentReader reader(Json::CharReaderBuilder(), format, *in);
+      Json::Value root = 7;
+      EXPECT_THROW_MSG(reader.next(root), Json::RuntimeError,
+                       "in Json::DocumentReader: the input stream is not readable (failbit or "
+                       "badbit set, or no stream buffer)");
+      EXPECT_FALSE(reader.next(root));
+      EXPECT_EQ(root, 7);
+    }
+  }
 }
 
 // A source that has the first line ready and would then wait (here: throws): the first line's

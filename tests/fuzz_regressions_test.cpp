@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_edits.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/fuzz_text_editor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,7 @@ const Target kTargets[] = {
     {"path", grove_fuzz::fuzzPath},
     {"sequence", grove_fuzz::fuzzSequence},
     {"edits", grove_fuzz::fuzzEdits},
+    {"text_editor", grove_fuzz::fuzzTextEditor},
 };
 
 const std::filesystem::path kRegressions =

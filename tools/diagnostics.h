@@ -17,8 +17,9 @@ std::string oneLine(const std::string& message);
 std::string limitMessage(const Json::ParseLimitError& error, const Json::CharReaderBuilder& reader);
 
 /// Where byte `offset` of `text` lies, counted as the reader counts: CR LF, CR and LF each end
-/// a line; lines and columns (in bytes) from 1.
-Json::TextPosition positionIn(std::string_view text, std::size_t offset);
+/// a line, or only LF for JSON Lines (`lineFeedsOnly`); lines and columns (in bytes) from 1.
+Json::TextPosition positionIn(std::string_view text, std::size_t offset,
+                              bool lineFeedsOnly = false);
 
 /// Prints "NAME:LINE:COLUMN: MESSAGE", or "NAME: MESSAGE" when the position is unknown.
 void reportAt(const std::string& name, const Json::TextPosition& position,

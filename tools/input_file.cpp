@@ -96,14 +96,16 @@ void InputFile::note(const char* data, std::size_t size) {
     }
     if (c == '\n') {
       lastLineFeed_ = offset_;
+      ++lineFeeds_;
       if (!afterCr_) ++breaks_;
       lineStart_ = offset_ + 1;
     } else if (c == '\r') {
       ++breaks_;
       lineStart_ = offset_ + 1;
     } else if (c == '\0') {
-      nuls_.push_back(
-          Nul{Json::TextPosition{offset_, breaks_ + 1, offset_ - lineStart_ + 1}, lastLineFeed_});
+      nuls_.push_back(Nul{Json::TextPosition{offset_, breaks_ + 1, offset_ - lineStart_ + 1},
+                          Json::TextPosition{offset_, lineFeeds_ + 1, offset_ - lastLineFeed_},
+                          lastLineFeed_});
     }
     afterCr_ = c == '\r';
   }
@@ -114,7 +116,8 @@ std::optional<Json::TextPosition> InputFile::nulFrom(std::ptrdiff_t offset, bool
   std::optional<Json::TextPosition> found;
   for (const Nul& nul : nuls_) {
     if (nul.position.offset < offset) continue;
-    if (!found && (!sameLine || nul.lastLineFeed < offset)) found = nul.position;
+    if (!found && !sameLine) found = nul.position;
+    if (!found && nul.lastLineFeed < offset) found = nul.lineFeedPosition;
     nuls_[kept++] = nul;
   }
   nuls_.resize(kept);

@@ -32,9 +32,10 @@ class InputFile final : public std::streambuf {
   void beforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
   /// Reads to the end of the file, dropping what it reads (NUL bytes are still noted).
   void drain();
-  /// Where the first NUL byte at or after input offset `offset` is (positions counted as the
-  /// reader counts), if there is one; with `sameLine`, only one before the next LF. NUL bytes
-  /// before `offset` are forgotten, so ask for ascending offsets.
+  /// Where the first NUL byte at or after input offset `offset` is, if there is one, counted as
+  /// the reader counts a document (CR LF, CR and LF each end a line); with `sameLine`, only one
+  /// before the next LF, counted as the reader counts JSON Lines (LF alone ends a line). NUL
+  /// bytes before `offset` are forgotten, so ask for ascending offsets.
   std::optional<Json::TextPosition> nulFrom(std::ptrdiff_t offset, bool sameLine);
   /// Forgets the NUL bytes before `offset` (inside a value read).
   void forgetBefore(std::ptrdiff_t offset) {
@@ -43,8 +44,9 @@ class InputFile final : public std::streambuf {
 
  private:
   struct Nul {
-    Json::TextPosition position;
-    std::ptrdiff_t lastLineFeed;  // the offset of the last LF before it, -1 for none
+    Json::TextPosition position;          // with every kind of line break
+    Json::TextPosition lineFeedPosition;  // with LF alone
+    std::ptrdiff_t lastLineFeed;          // the offset of the last LF before it, -1 for none
   };
 
   int_type underflow() override;
@@ -64,6 +66,7 @@ class InputFile final : public std::streambuf {
   Json::Int64 breaks_ = 0;        // line breaks before it
   std::ptrdiff_t lineStart_ = 0;  // the offset after the last line break
   std::ptrdiff_t lastLineFeed_ = -1;
+  Json::Int64 lineFeeds_ = 0;
   bool afterCr_ = false;  // the last byte noted was a CR
 };
 

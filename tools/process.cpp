@@ -43,6 +43,11 @@ std::string displayName(const std::string& input) {
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
 
+// Whether the edits change only their own bytes of the text, which is then written as it is.
+bool editsInText(const Options& options) {
+  return !options.edits.empty() && !options.reformat && !options.lines;
+}
+
 // Syntax errors are never thrown, and a reader's only other `RuntimeError` besides its limits
 // is memory refused for a string copy: that ends the run as out of memory does.
 ExitStatus unexpectedReaderError(const std::string& name, const Json::Exception& error) {
@@ -60,13 +65,14 @@ void reportErrors(const std::string& name, const std::vector<Json::ReaderError>&
 }
 
 // The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
-// be lost without a word: that is an error. `limit` is where the document's value ends.
+// be lost without a word: that is an error. `limit` is where the document's value ends; lines
+// are counted by LF alone in JSON Lines (`lines`).
 ExitStatus checkNoNul(const std::string& name, std::string_view text, std::ptrdiff_t limit,
-                      std::size_t end) {
+                      std::size_t end, bool lines = false) {
   const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
   const std::size_t nul = text.substr(0, end).find('\0', from);
   if (nul == std::string_view::npos) return kSuccess;
-  reportAt(name, positionIn(text, nul), "NUL byte after the JSON value");
+  reportAt(name, positionIn(text, nul, lines), "NUL byte after the JSON value");
   return kInvalidInput;
 }
 
@@ -115,14 +121,25 @@ ExitStatus readReported(const Tools& tools, const std::string& name, Read read) 
 
 // The whole text as one document; nothing is written unless all of it was read.
 ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
-                           std::ostream* out) {
+                           std::string_view whole, std::ostream* out) {
   Json::Value root;
   const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
     return tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
   });
   if (read != kSuccess) return read;
   const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
-  return status != kSuccess ? status : writeDocument(tools, name, root, out);
+  if (status != kSuccess) return status;
+  if (!editsInText(tools.options)) return writeDocument(tools, name, root, out);
+  // The whole input, its byte-order mark too, edited where the edits are and kept elsewhere.
+  std::string edited;
+  try {
+    edited = editText(tools.options.edits, std::string(whole), tools.options.reader);
+  } catch (const EditError& e) {
+    reportError(name + ": " + e.what());
+    return kInvalidInput;
+  }
+  if (out != nullptr) out->write(edited.data(), std::streamsize(edited.size()));
+  return kSuccess;
 }
 
 // Where a NUL byte stands after a document's value within its line, if one does: the reader
@@ -184,7 +201,7 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
       const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
       const std::size_t nul = text.substr(0, text.find('\n', from)).find('\0', from);
       if (nul == std::string_view::npos) return std::nullopt;
-      return positionIn(text, nul);
+      return positionIn(text, nul, true);
     };
   }
   return processSequence(tools, name, documents, nulAfter, out);
@@ -309,10 +326,10 @@ ExitStatus processStream(const Tools& tools, Output* shared, const std::string& 
 }
 
 ExitStatus processText(const Tools& tools, const std::string& name, std::string_view text,
-                       std::ostream* out) {
+                       std::string_view whole, std::ostream* out) {
   return tools.options.lines || tools.options.concatenated
              ? processLines(tools, name, text, out)
-             : processDocument(tools, name, text, out);
+             : processDocument(tools, name, text, whole, out);
 }
 
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
@@ -335,21 +352,53 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
 
   if (!inPlace) {
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
-    const ExitStatus status = processText(tools, name, text, out);
+    const ExitStatus status = processText(tools, name, text, bytes, out);
     if (out != nullptr) out->flush();
     return status;
   }
   try {
     InPlaceOutput out(input, bytes);
-    // The mark the reader skipped is part of the file, and stays.
-    if (bom) out.stream().write(kBom.data(), kBom.size());
-    const ExitStatus status = processText(tools, name, text, &out.stream());
+    // The mark the reader skipped is part of the file, and stays (an edited text keeps its own).
+    if (bom && !editsInText(tools.options)) out.stream().write(kBom.data(), kBom.size());
+    const ExitStatus status = processText(tools, name, text, bytes, &out.stream());
     if (status == kSuccess) out.finish();  // otherwise the file stays as it was
     return status;
   } catch (const FileError& e) {
     reportError(e.what());
     return kUsageOrFileError;
   }
+}
+
+// --diff: both inputs read as documents, then the patch from the first to the second.
+ExitStatus processDiff(const Tools& tools, std::ostream& out) {
+  Json::Value documents[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = displayName(tools.options.inputs[std::size_t(i)]);
+    std::string bytes;
+    try {
+      bytes = readInput(tools.options.inputs[std::size_t(i)]);
+    } catch (const FileError& e) {
+      reportError(e.what());
+      return kUsageOrFileError;
+    }
+    std::string_view text = bytes;
+    if (tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text))
+      text.remove_prefix(kBom.size());
+    std::vector<Json::ReaderError> errors;
+    try {
+      if (!tools.reader->parseStructured(text.data(), text.data() + text.size(), &documents[i],
+                                         &errors)) {
+        reportErrors(name, errors);
+        return kInvalidInput;
+      }
+    } catch (const Json::ParseLimitError& e) {
+      reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+      return kInvalidInput;
+    }
+  }
+  tools.writer->write(Json::diffPatch(documents[0], documents[1]), &out);
+  out.put('\n');
+  return kSuccess;
 }
 
 }  // namespace
@@ -376,9 +425,13 @@ ExitStatus processAll(const Options& options) {
         shared = std::make_unique<FileOutput>(options.output);
       }
     }
-    for (const std::string& input : options.inputs) {
-      current = &input;
-      status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+    if (options.diff) {
+      status = processDiff(tools, shared->stream());
+    } else {
+      for (const std::string& input : options.inputs) {
+        current = &input;
+        status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+      }
     }
     current = nullptr;
     // An output file is replaced only by a complete run; what reached standard output stays.

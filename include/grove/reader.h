@@ -47,7 +47,10 @@ class GROVE_API CharReader {
   /// indented by two spaces; the empty string on success. Returns true when no syntax error
   /// was found. Throws `RuntimeError` "Exceeded stackLimit in readValue()." when the nesting
   /// limit is passed and "keylength >= 2^30" for a longer member name; `*errs` is then
-  /// untouched. The builder's readers throw these as `ParseLimitError`, which tells where.
+  /// untouched. The builder's readers throw these as `ParseLimitError`, which tells where. Only
+  /// a value passes the nesting limit: where a value one level too deep is expected but none
+  /// stands (the text ends after the innermost `[`, or a bad token is there), the syntax error
+  /// is recorded as at any depth.
   virtual bool parse(const char* beginDoc, const char* endDoc, Value* root, String* errs) = 0;
 
   /// Parses as `parse` does; when `errors` is not null its content is replaced by one record
@@ -71,8 +74,14 @@ class GROVE_API CharReader {
 };
 
 /// The factory of configurable readers. Its settings are the members of `settings_`, by key;
-/// the table "Reader settings" of the README lists every key with what `setDefaults`,
-/// `strictMode` and `rfc8259Mode` write and what it enables.
+/// the table @ref reader_settings "Reader settings" (also in the README) lists every key with
+/// what `setDefaults`, `strictMode` and `rfc8259Mode` write and what it enables.
+///
+/// @snippet edit_config.cpp read
+///
+/// A syntax error is reported with its line and column, not thrown:
+///
+/// @snippet syntax_error.cpp errors
 ///
 /// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
 /// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
@@ -95,9 +104,10 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   CharReaderBuilder();
   ~CharReaderBuilder() override;
 
-  /// A reader configured from a copy of the settings; later changes do not reach it. Throws
-  /// the `LogicError` of the failing conversion when a flag is not convertible to bool or
-  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
+  /// A reader configured from a copy of the settings; later changes do not reach it.
+  /// @throws LogicError the failing conversion's, when a flag is not convertible to bool or
+  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range");
+  /// the builder is unchanged.
   CharReader* newCharReader() const override;
 
   /// Whether every key of the settings is one of the known ones. With `invalid` not
@@ -144,9 +154,17 @@ GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& fa
 /// document's value, its errors and its position; offsets, lines and columns count from the
 /// start of the whole input (after a byte-order mark skipped under "skipBom"), so they stay
 /// right however the input was buffered. From a stream only a bounded buffer is held: it starts
-/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs. One
-/// thread uses a reader at a time. It can be moved but not copied; a moved-from reader may only
+/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs;
+/// whitespace between concatenated documents is dropped as it is passed. One thread uses a
+/// reader at a time. It can be moved but not copied; a moved-from reader may only
 /// be assigned to or destroyed.
+///
+/// @snippet read_lines.cpp lines
+///
+/// @par Exceptions
+/// Syntax errors are reported, not thrown. The constructors throw the `LogicError` of an
+/// invalid setting; `next` throws `ParseLimitError` for a reader limit and passes a stream's
+/// exception through, after which the reader is still usable as each case says.
 class GROVE_API DocumentReader {
  public:
   /// How the documents of the input are told apart.
@@ -159,9 +177,12 @@ class GROVE_API DocumentReader {
     /// text it skipped is lost.
     concatenated,
     /// One document per line, lines ended by LF (a CR before it is whitespace). Each line is
-    /// read exactly as `CharReader::parse` reads a document of its own ("failIfExtra" and
-    /// "strictRoot" apply per line); lines of whitespace only are skipped. A document cannot
-    /// span lines, so an error is confined to its line and reading resumes at the next.
+    /// read as `CharReader::parse` reads a document of its own ("strictRoot" applies per line),
+    /// except that text after the line's document is always an error ("Extra non-whitespace
+    /// after JSON value."), as under "failIfExtra": comments (where allowed) may follow it.
+    /// Lines of whitespace only are skipped. A document cannot span lines, so an error is
+    /// confined to its line and reading resumes at the next. Lines and columns count LF alone
+    /// as a line break: a CR LF is one, a CR elsewhere is a byte of its line.
     jsonLines
   };
 
@@ -176,9 +197,16 @@ class GROVE_API DocumentReader {
   /// keeps `in` alive while reading. Each refill asks the stream buffer for the rest of the
   /// buffer once (`sgetn`) and reads on with what it gave: a `std::filebuf` waits for a whole
   /// buffer or the end of the input, so a slow source (a pipe being written) yields its
-  /// documents block by block; a stream buffer whose `sgetn` returns what is ready yields
-  /// each document as soon as its text is in. A stream buffer exception passes through and ends the sequence: `next` then
-  /// returns false. Throws as above.
+  /// documents block by block; a stream buffer whose `sgetn` returns what is ready yields each
+  /// document as soon as its text is in. When the stream buffer throws, the documents it gave whole
+  /// before are still returned; then `next` throws that exception, and afterwards returns false. A
+  /// document that more bytes could have changed is not returned: a line without its LF, or a
+  /// document ending within a few bytes of the failure that is a number at its very end or was read
+  /// with errors. A stream that cannot be read at all (its failbit or badbit set, as for a file
+  /// that did not open, or no stream buffer) is not read: the first `next` throws `RuntimeError`
+  /// "in Json::DocumentReader: the input stream is not readable (failbit or badbit set, or no
+  /// stream buffer)" and the sequence ends. The stream's state flags are left alone. Throws as
+  /// above.
   DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
                  std::size_t bufferSize = kDefaultBufferSize);
   ~DocumentReader();
@@ -193,8 +221,10 @@ class GROVE_API DocumentReader {
   /// returns false, leaving `root` alone, when only whitespace (and comments, where allowed)
   /// is left. A document with errors is still returned: `good()` and `errors()` tell, and
   /// `root` holds what was read up to the error, as `CharReader::parse` leaves it. Throws
-  /// `ParseLimitError` for the nesting and member-name limits; after that, JSON Lines go on
-  /// with the next line, while concatenated documents end (`next` returns false).
+  /// `ParseLimitError` for the nesting and member-name limits, located as from a byte range
+  /// however the stream was buffered; after that, JSON Lines go on with the next line, while
+  /// concatenated documents end (`next` returns false). Throws what the stream throws, as said
+  /// for the stream constructor.
   bool next(Value& root);
   /// Whether the last document was read without error. Before the first document, and after a
   /// `next` that returned false or threw, there are no errors and the position is unknown
@@ -292,7 +322,9 @@ class GROVE_API EventReader {
   /// `errors()` is then empty. What the handler throws passes through.
   bool parse(const char* begin, const char* end, EventHandler& handler);
   /// As above, for everything `in`'s buffer yields; the stream is read `bufferSize` bytes (at
-  /// least 64) at a time, and a stream buffer exception passes through.
+  /// least 64) at a time. What the stream buffer throws passes through once the events of the
+  /// text read before it have been delivered; a stream that cannot be read (failbit or badbit
+  /// set) throws the `RuntimeError` that `DocumentReader` documents.
   bool parse(std::istream& in, EventHandler& handler, std::size_t bufferSize = kDefaultBufferSize);
   /// Checks the bytes [begin, end) without keeping anything: the verdict and errors of `parse`
   /// (and of a tree parse), faster, as no value is built or decoded beyond what a verdict needs.

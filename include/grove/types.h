@@ -123,7 +123,8 @@ enum class ReaderErrorCode : int {
 struct TextPosition {
   /// Bytes from the start of the text (after a skipped byte-order mark); -1 when unknown.
   std::ptrdiff_t offset;
-  /// 1-based line; CR LF, CR and LF each end a line. 0 when unknown.
+  /// 1-based line; CR LF, CR and LF each end a line (LF alone in JSON Lines read by
+  /// `DocumentReader`). 0 when unknown.
   Int64 line;
   /// 1-based column, counted in bytes. 0 when unknown (and for the LF of a CR LF pair).
   Int64 column;

@@ -3,6 +3,7 @@
 #include <grove/reader.h>
 
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "reader/byte_runs.h"
@@ -20,14 +21,16 @@ struct SequenceState {
       : engine(settings, kConfigurableDialect),
         collectComments(settings.collectComments_),
         jsonLines(format == DocumentReader::Format::jsonLines),
-        window(std::forward<Source>(source)..., settings.skipBom_),
+        window(std::forward<Source>(source)..., settings.skipBom_,
+               jsonLines ? LineBreaks::lineFeedOnly : LineBreaks::any),
         next(window.begin()) {}
 
   bool nextLine(Value& root);
   bool nextDocument(Value& root);
-  void finish();
-  // A stream buffer's exception passes through and ends the sequence: the window may have
-  // moved or freed the bytes `next` points into.
+  bool refillAfterRun(const Value* document);
+  bool complete(const Value& document) const;
+  // Memory refused for a larger buffer passes through and ends the sequence, as the window
+  // may be left half moved.
   void readMore() {
     try {
       window.readMore(next);
@@ -37,6 +40,13 @@ struct SequenceState {
     }
     next = window.begin();
   }
+  // The end of a sequence whose stream failed: its exception, once the documents read before
+  // the failure are returned.
+  [[noreturn]] void endWithFailure() {
+    ended = true;
+    std::rethrow_exception(window.failure());
+  }
+  void finish();
 
   ReaderEngine engine;
   const bool collectComments;
@@ -56,6 +66,8 @@ bool SequenceState::nextLine(Value& root) {
       readMore();
       continue;
     }
+    // A line cut short by the failure is not a line of the input.
+    if (feed == nullptr && window.failure()) endWithFailure();
     const char* lineBegin = next;
     const char* lineEnd = feed == nullptr ? window.end() : static_cast<const char*>(feed);
     next = feed == nullptr ? lineEnd : lineEnd + 1;  // so a limit thrown resumes after it
@@ -72,23 +84,48 @@ bool SequenceState::nextLine(Value& root) {
   }
 }
 
-// The next value of concatenated ones. A run that stops close to the end of the window might
-// have read otherwise with the bytes after it, so it is run again once they are in.
+// After a run of the engine that stopped close to the end of the window, which might have read
+// otherwise with the bytes after it: brings them in, so that the run is made again; false when
+// the input ends there. When the stream failed there, `document` (what the run read, if any)
+// is still returned if it is complete; otherwise the sequence ends with the failure.
+bool SequenceState::refillAfterRun(const Value* document) {
+  if (window.end() - engine.cursor() > kScanLookahead) return false;
+  if (window.failure()) {
+    if (document != nullptr && complete(*document)) return false;
+    endWithFailure();
+  }
+  if (window.exhausted()) return false;
+  readMore();
+  return true;
+}
+
+// Whether a document that ends close to where its stream failed is whole, whatever would have
+// followed: read without error, and ending with a byte of its own (a bracket, a quote, the
+// last letter of a literal), or, for a number, followed by a byte that stops it.
+bool SequenceState::complete(const Value& document) const {
+  return engine.good() && (!document.isNumeric() || engine.cursor() != window.end());
+}
+
+// The next value of concatenated ones. Whitespace before it is dropped as it is passed, so that
+// what the window keeps is the document, however much whitespace came before it.
 bool SequenceState::nextDocument(Value& root) {
   for (;;) {
+    next = skipWhitespace(next, window.end());
     const TextOrigin origin = window.originOf(next);
     Value document;
     bool found = false;
     try {
       found = engine.parseNext(next, window.end(), &document, collectComments, origin);
+    } catch (const ParseLimitError&) {
+      // A limit is final only where more bytes could not have changed the run.
+      if (refillAfterRun(nullptr)) continue;
+      ended = true;
+      throw;
     } catch (...) {
       ended = true;  // where the document ends is unknown
       throw;
     }
-    if (!window.exhausted() && window.end() - engine.cursor() <= kScanLookahead) {
-      readMore();
-      continue;
-    }
+    if (refillAfterRun(found ? &document : nullptr)) continue;
     if (!found) {
       ended = true;
       return false;

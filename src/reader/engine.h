@@ -62,12 +62,12 @@ class BasicEngine final : private SameLineTarget {
   BasicEngine& operator=(const BasicEngine&) = delete;
 
   /// Parses [beginDoc, endDoc) into `root`; true when no error was recorded and the consumer
-  /// did not stop. Throws `ParseLimitError` for the nesting limit and for a member name of
-  /// 2^30 bytes or more.
+  /// did not stop. Throws `ParseLimitError` for a value nested deeper than the limit, at its
+  /// first token, and for a member name of 2^30 bytes or more.
   bool parse(const char* beginDoc, const char* endDoc, Slot root, bool collectComments) {
     start(beginDoc, endDoc, collectComments, kInputStart);
     scanner_.skipBom(features_.skipBom_);
-    return readDocument(root);
+    return readDocument(root, features_.failIfExtra_);
   }
   /// Parses the text `window` holds and refills (its byte-order mark already passed), as
   /// `parse` does.
@@ -75,15 +75,16 @@ class BasicEngine final : private SameLineTarget {
   bool parseStream(InputWindow& window, Slot root, bool collectComments) {
     scanner_.attach(&window, &errors_);
     start(window.begin(), window.end(), collectComments, window.originOf(window.begin()));
-    return readDocument(root);
+    return readDocument(root, features_.failIfExtra_);
   }
-  /// Parses as `parse` does, but skips no byte-order mark and counts offsets and positions from
-  /// `origin`: one line of a JSON Lines input.
+  /// Parses as `parse` does, but skips no byte-order mark, counts offsets and positions from
+  /// `origin`, and takes any text after the root for an error, whatever "failIfExtra" says:
+  /// one line of a JSON Lines input, which holds one document.
   bool parseAt(const char* beginDoc, const char* endDoc, Slot root, bool collectComments,
                const TextOrigin& origin) {
     start(beginDoc, endDoc, collectComments, origin);
     findRoot();
-    return readDocument(root);
+    return readDocument(root, true);
   }
   /// Reads the next document of concatenated ones from [beginDoc, endDoc), which lies at
   /// `origin` of its input: passes over whitespace (and comments, when allowed), then reads
@@ -165,7 +166,8 @@ class BasicEngine final : private SameLineTarget {
     rootStart_ = first.start;
     return first;
   }
-  bool readDocument(Slot root);
+  bool readDocument(Slot root, bool failIfExtra);
+  bool startsValue(TokenType type) const;
   bool readRoot(Slot root) {
     nodes_.push_back(Node{root, 0, false});
     const bool ok = readValue();
@@ -278,14 +280,15 @@ bool BasicEngine<Consumer, Streaming>::parseNext(const char* beginDoc, const cha
   return true;
 }
 
-// The root value and what may follow it in a document of its own.
+// The root value and what may follow it in a document of its own: nothing but comments (where
+// allowed) when `failIfExtra`.
 template <class Consumer, bool Streaming>
-bool BasicEngine<Consumer, Streaming>::readDocument(Slot root) {
+bool BasicEngine<Consumer, Streaming>::readDocument(Slot root, bool failIfExtra) {
   const bool ok = readRoot(root);
   if (stopped_) return false;
   Token token;
   scanner_.skipCommentTokens(token);
-  if (features_.failIfExtra_ && token.type != tokenEndOfStream) {
+  if (failIfExtra && token.type != tokenEndOfStream) {
     return errors_.add(ReaderErrorCode::extraText, token);
   }
   if (collector_.hasPending()) {
@@ -338,12 +341,13 @@ bool BasicEngine<Consumer, Streaming>::readValue() {
 // Starts the value on top of the stack: a scalar is read whole, a container is opened.
 template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::openValue() {
-  if (nodes_.size() > features_.stackLimit_) {
-    scanner_.skipSpaces();  // so that the error points at the value's first byte
-    throwLimit(ReaderErrorCode::stackLimitExceeded, scanner_.cursor());
-  }
   Token token;
   scanner_.skipCommentTokens(token);
+  // Only a value passes the limit: a slot too deep that holds none, as when the text ends
+  // after the innermost '[', is the syntax error it would be anywhere.
+  if (nodes_.size() > features_.stackLimit_ && startsValue(token.type)) {
+    throwLimit(ReaderErrorCode::stackLimitExceeded, token.start);
+  }
   Node& node = nodes_.back();
   if (collector_.hasPending()) {
     const std::ptrdiff_t start = collector_.pendingStart();
@@ -391,6 +395,31 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   consumer_.invalid(node.slot, offsetOf(token.start), offsetOf(token.end));
   errors_.add(ReaderErrorCode::valueExpected, token);
   return Step::failed;
+}
+
+// Whether a token of `type` where a value is expected gives one: a value's first token, or a
+// dropped null placeholder's separator.
+template <class Consumer, bool Streaming>
+bool BasicEngine<Consumer, Streaming>::startsValue(TokenType type) const {
+  switch (type) {
+    case tokenObjectBegin:
+    case tokenArrayBegin:
+    case tokenString:
+    case tokenNumber:
+    case tokenTrue:
+    case tokenFalse:
+    case tokenNull:
+    case tokenNaN:
+    case tokenPosInf:
+    case tokenNegInf:
+      return true;
+    case tokenArraySeparator:
+    case tokenArrayEnd:
+    case tokenObjectEnd:
+      return features_.allowDroppedNullPlaceholders_;
+    default:
+      return false;
+  }
 }
 
 // What follows a child of the container on top (or its opening bracket, `child` being

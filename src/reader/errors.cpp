@@ -78,32 +78,33 @@ String positionText(const TextPosition& position) {
 
 }  // namespace
 
-Locator::Locator(const char* begin, const char* end, LineColumn origin)
+Locator::Locator(const char* begin, const char* end, LineColumn origin, LineBreaks breaks)
     : begin_(begin),
       end_(end),
       origin_(origin),
+      breaks_(breaks),
       asked_(begin),
       current_(begin),
       lineStart_(begin),
-      breaks_(0) {}
+      lines_(0) {}
 
 LineColumn Locator::at(const char* location) {
   if (location < asked_) {
     current_ = lineStart_ = begin_;
-    breaks_ = 0;
+    lines_ = 0;
   }
   asked_ = location;
   while (current_ < location && current_ < end_) {
     const char c = *current_++;
-    if (c == '\r' || c == '\n') {
+    if (c == '\n' || (c == '\r' && breaks_ == LineBreaks::any)) {
       if (c == '\r' && current_ < end_ && *current_ == '\n') ++current_;
-      ++breaks_;
+      ++lines_;
       lineStart_ = current_;
     }
   }
   const Int64 bytes = location - lineStart_;
-  return breaks_ == 0 ? LineColumn{origin_.line, origin_.column + bytes}
-                      : LineColumn{origin_.line + breaks_, bytes + 1};
+  return lines_ == 0 ? LineColumn{origin_.line, origin_.column + bytes}
+                     : LineColumn{origin_.line + lines_, bytes + 1};
 }
 
 LineColumn locate(const char* begin, const char* end, const char* location, LineColumn origin) {
@@ -127,7 +128,7 @@ String errorMessage(ReaderErrorCode code, std::string_view argument) {
 
 void throwParseLimitError(ReaderErrorCode code, const char* docBegin, const char* docEnd,
                           const char* location, const TextOrigin& origin) {
-  Locator locator(docBegin, docEnd, origin.lineColumn);
+  Locator locator(docBegin, docEnd, origin.lineColumn, origin.breaks);
   throw ParseLimitError(errorMessage(code), code, positionAt(locator, docBegin, origin, location));
 }
 
@@ -173,7 +174,7 @@ std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* do
                                             const TextOrigin& origin) const {
   std::vector<ReaderError> records(frozen_);
   records.reserve(frozen_.size() + errors_.size());
-  Locator locator(docBegin, docEnd, origin.lineColumn);
+  Locator locator(docBegin, docEnd, origin.lineColumn, origin.breaks);
   for (const ErrorInfo& error : errors_) {
     const bool hasDetail = error.extra != nullptr;
     const TextPosition start = positionAt(locator, docBegin, origin, error.token.start);

@@ -20,31 +20,38 @@ struct LineColumn {
   Int64 column;
 };
 
+/// What ends a line: CR LF, CR and LF each (a document, as the readers count), or LF alone (JSON
+/// Lines, whose records are lines: a CR is then a byte like any other).
+enum class LineBreaks : unsigned char { any, lineFeedOnly };
+
 /// Finds the line and column of places in the text [begin, end), whose first byte is at
 /// `origin` (the start of a whole text, or where an earlier piece of a longer text left off).
-/// CR LF, CR and LF each end a line; a CR's LF is taken with it, even at the place asked for,
-/// which is then column 0. Places asked for in ascending order cost one walk over the text
-/// in all; an earlier place starts the walk again. Reads no byte outside [begin, end).
+/// With `LineBreaks::any` a CR's LF is taken with it, even at the place asked for, which is then
+/// column 0. Places asked for in ascending order cost one walk over the text in all; an earlier
+/// place starts the walk again. Reads no byte outside [begin, end).
 class Locator {
  public:
-  Locator(const char* begin, const char* end, LineColumn origin = LineColumn{1, 1});
+  Locator(const char* begin, const char* end, LineColumn origin = LineColumn{1, 1},
+          LineBreaks breaks = LineBreaks::any);
   LineColumn at(const char* location);
 
  private:
   const char* begin_;
   const char* end_;
   LineColumn origin_;
+  LineBreaks breaks_;
   const char* asked_;      // the last place asked for
   const char* current_;    // every byte before it has been counted
   const char* lineStart_;  // the first byte after the last line break counted
-  Int64 breaks_;
+  Int64 lines_;            // line breaks counted
 };
 
-/// Where a text lies in a longer input (one document of a sequence): the input offset and the
-/// line and column of its first byte.
+/// Where a text lies in a longer input (one document of a sequence): the input offset, the line
+/// and column of its first byte, and what ends a line in that input.
 struct TextOrigin {
   ptrdiff_t offset;
   LineColumn lineColumn;
+  LineBreaks breaks = LineBreaks::any;
 };
 inline constexpr TextOrigin kInputStart{0, LineColumn{1, 1}};
 

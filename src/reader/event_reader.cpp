@@ -2,6 +2,7 @@
 // range or a stream's window.
 #include <grove/reader.h>
 
+#include <exception>
 #include <utility>
 
 #include "reader/engine.h"
@@ -60,8 +61,10 @@ struct EventState {
   bool runStream(Engine& engine, std::istream& in, std::size_t bufferSize) {
     errors.clear();
     stopped = false;
-    InputWindow window(in, bufferSize, skipBom);
+    InputWindow window(in, bufferSize, skipBom, LineBreaks::any);
     const bool ok = engine.parseStream(window, {}, collectComments);
+    // The window keeps what the stream threw, which ended the text: it passes on.
+    if (window.failure()) std::rethrow_exception(window.failure());
     errors = engine.errorRecords();
     stopped = engine.stopped();
     return ok;

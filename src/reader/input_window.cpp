@@ -8,18 +8,29 @@
 namespace Json {
 namespace detail {
 
-InputWindow::InputWindow(const char* begin, const char* end, bool skipBom)
-    : begin_(begin), end_(end), exhausted_(true), locator_(begin, end) {
+InputWindow::InputWindow(const char* begin, const char* end, bool skipBom, LineBreaks breaks)
+    : begin_(begin),
+      end_(end),
+      exhausted_(true),
+      origin_{0, LineColumn{1, 1}, breaks},
+      locator_(begin, end) {
   skipBomIf(skipBom);
 }
 
-InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom)
+InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom, LineBreaks breaks)
     : source_(in.rdbuf()),
       buffer_(std::max(capacity, kMinimumCapacity), '\0'),
       begin_(buffer_.data()),
       end_(begin_),
-      exhausted_(source_ == nullptr),
+      exhausted_(false),
+      origin_{0, LineColumn{1, 1}, breaks},
       locator_(begin_, end_) {
+  if (source_ == nullptr || in.fail()) {
+    exhausted_ = true;
+    failure_ = std::make_exception_ptr(RuntimeError(
+        "in Json::DocumentReader: the input stream is not readable (failbit or badbit set, or "
+        "no stream buffer)"));
+  }
   // A source that gives what it has ready may give fewer bytes than a byte-order mark has.
   do {
     fill();
@@ -29,17 +40,16 @@ InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom)
 
 void InputWindow::skipBomIf(bool skip) {
   if (skip && end_ - begin_ > 2 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
-  locator_ = Locator(begin_, end_, origin_.lineColumn);
+  locator_ = Locator(begin_, end_, origin_.lineColumn, origin_.breaks);
 }
 
 TextOrigin InputWindow::originOf(const char* location) {
-  return TextOrigin{origin_.offset + (location - begin_), locator_.at(location)};
+  return TextOrigin{origin_.offset + (location - begin_), locator_.at(location), origin_.breaks};
 }
 
-bool InputWindow::readMore(const char* keep) {
-  if (exhausted_) return false;
-  // A CR LF stays whole, so that the next window counts it as one line break, as the last did;
-  // so does a CR at the end, whose LF may come with the next bytes.
+void InputWindow::readMore(const char* keep) {
+  if (exhausted_) return;
+  // A CR whose LF may come next stays, so that the next window counts the pair as one break.
   if (keep != begin_ && keep[-1] == '\r' && (keep == end_ || *keep == '\n')) --keep;
   origin_ = originOf(keep);
   const size_t kept = static_cast<size_t>(end_ - keep);
@@ -53,22 +63,27 @@ bool InputWindow::readMore(const char* keep) {
   begin_ = data;
   end_ = data + kept;
   fill();
-  locator_ = Locator(begin_, end_, origin_.lineColumn);
-  return static_cast<size_t>(end_ - begin_) > kept;
+  locator_ = Locator(begin_, end_, origin_.lineColumn, origin_.breaks);
 }
 
 // Asks for the rest of the buffer once and takes what the stream buffer gives: a file's fills
-// it, a source that gives what it has ready (the tool's input) is not waited for.
+// it, a source that gives what it has ready (the grove tool's input) is not waited for. A read
+// that throws ends the input, its exception kept.
 void InputWindow::fill() {
   char* const limit = &buffer_[0] + buffer_.size();
   char* end = &buffer_[0] + (end_ - buffer_.data());
-  if (!exhausted_ && end != limit) {
-    const std::streamsize got = source_->sgetn(end, limit - end);
-    if (got <= 0) {
-      exhausted_ = true;
-    } else {
-      end += got;
+  try {
+    if (!exhausted_ && end != limit) {
+      const std::streamsize got = source_->sgetn(end, limit - end);
+      if (got <= 0) {
+        exhausted_ = true;
+      } else {
+        end += got;
+      }
     }
+  } catch (...) {
+    exhausted_ = true;
+    failure_ = std::current_exception();
   }
   end_ = end;
 }

@@ -94,6 +94,23 @@ case_json_lines() {
   expect_err $'grove: <stdin>:2:1: in Json::Pointer: "/id": step 1 ("id"): not an array index\n'
 }
 
+# JSON Lines count lines by LF alone: a CR LF ends one line, a CR inside a record is a byte of
+# it, and an error at the end of a line is on that line.
+case_json_lines_positions() {
+  local rows=(
+    '[1,\r\n[2]\n|<stdin>:1:5: Syntax error: value, object or array expected.'
+    '"a\rb"\n[x]\n|<stdin>:2:2: Syntax error: value, object or array expected.'
+    '"a\rb"\0\n|<stdin>:1:6: NUL byte after the JSON value'
+    '1\r2\n[3]\n|<stdin>:1:3: Extra non-whitespace after JSON value.'
+  )
+  check() {
+    pipe "$1" --lines --check
+    expect_status 1
+    expect_err "$2"$'\n'
+  }
+  for_rows check "${rows[@]}"
+}
+
 # A JSON Lines file survives --in-place: refused without --lines, every line kept with it.
 case_json_lines_in_place() {
   printf '{"b":1,"a":2}\n\n{"id":2} // second\n["x",\t"y"]\n' >events.jsonl

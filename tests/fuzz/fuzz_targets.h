@@ -4,9 +4,11 @@
 
 #include <grove/grove.h>
 
+#include "error_text.h"
 #include "event_support.h"
 #include "reader_support.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,19 +46,6 @@ inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff
           "a limit located outside the text");
 }
 
-/// The formatted error list, made from the records by its documented layout.
-inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
-  const auto position = [](const Json::TextPosition& where) {
-    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
-  };
-  std::string text;
-  for (const Json::ReaderError& record : records) {
-    text += "* " + position(record.start) + "\n  " + record.message + "\n";
-    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
-  }
-  return text;
-}
-
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
 /// stands on the byte before its separator, which may be the first byte of the document.
 inline void requireOffsetsWithin(const Json::Value& root, std::ptrdiff_t length) {
@@ -75,10 +64,16 @@ inline void requireOffsetsWithin(const Json::Value& root, std::ptrdiff_t length)
 
 /// Text that tells apart every two trees that differ in content or comments.
 inline std::string exactText(const Json::Value& root) {
-  Json::StreamWriterBuilder builder;
-  builder["useSpecialFloats"] = true;
-  builder["emitUTF8"] = true;
-  return Json::writeString(builder, root);
+  // One writer for every call: the sequence target writes each document of many readers.
+  static const std::unique_ptr<Json::StreamWriter> writer = [] {
+    Json::StreamWriterBuilder builder;
+    builder["useSpecialFloats"] = true;
+    builder["emitUTF8"] = true;
+    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+  }();
+  std::ostringstream out;
+  writer->write(root, &out);
+  return out.str();
 }
 
 /// Writing whatever a reader built, even after an error, must succeed.
@@ -153,7 +148,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   std::vector<Json::ReaderError> records;
   Json::Value third;
   require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
-  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  require(grove_test::errorText(records) == errorsAgain,
+          "records and text disagree: " + errorsAgain);
   for (const Json::ReaderError& record : records) {
     require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
                 record.offsetLimit <= end - begin,
@@ -190,7 +186,7 @@ ReadOutcome readOutcome(Read read) {
     outcome.limit = std::string(error.what()) + " at " + std::to_string(error.position().offset);
     return outcome;
   }
-  outcome.errors = formatRecords(records);
+  outcome.errors = grove_test::errorText(records);
   for (const Json::ReaderError& record : records) {
     outcome.errors += std::to_string(record.start.offset) + ".." +
                       std::to_string(record.offsetLimit) + " " +
@@ -304,70 +300,183 @@ inline void fuzzLegacyReader(const std::uint8_t* data, std::size_t size) {
   writeWithEveryWriter(root);
 }
 
-/// What one `next` of a document reader gave: a document, the end, or a limit passed.
+/// The line and column of every byte of `text` and of its end, counted here on their own: in
+/// JSON Lines (`lineFeedsOnly`) LF alone ends a line; otherwise CR LF, CR and LF each do, and
+/// the LF of a CR LF is column 0 of the line after it.
+inline std::vector<Json::TextPosition> placesIn(const std::string& text, bool lineFeedsOnly) {
+  std::vector<Json::TextPosition> places;
+  places.reserve(text.size() + 1);
+  Json::Int64 line = 1;
+  std::ptrdiff_t lineStart = 0;
+  for (std::ptrdiff_t i = 0; i <= std::ptrdiff_t(text.size()); ++i) {
+    places.push_back(Json::TextPosition{i, line, i - lineStart + 1});
+    if (i == std::ptrdiff_t(text.size())) break;
+    const char c = text[std::size_t(i)];
+    if (c == '\n' || (c == '\r' && !lineFeedsOnly)) {
+      ++line;
+      if (c == '\r' && i + 1 < std::ptrdiff_t(text.size()) && text[std::size_t(i) + 1] == '\n') {
+        places.push_back(Json::TextPosition{++i, line, 0});
+      }
+      lineStart = i + 1;
+    }
+  }
+  return places;
+}
+
+/// `where` lies in the text and has the line and column `placesIn` counted for it.
+inline void requirePlaced(const Json::TextPosition& where,
+                          const std::vector<Json::TextPosition>& places, const std::string& what) {
+  require(0 <= where.offset && where.offset < std::ptrdiff_t(places.size()),
+          what + " outside the input");
+  const Json::TextPosition& counted = places[std::size_t(where.offset)];
+  require(where.line == counted.line && where.column == counted.column,
+          what + " at offset " + std::to_string(where.offset) + " is placed at " +
+              std::to_string(where.line) + ":" + std::to_string(where.column) + ", counted " +
+              std::to_string(counted.line) + ":" + std::to_string(counted.column));
+}
+
+/// What one `next` of a document reader gave: a document, the end, a limit passed, or the
+/// stream's failure.
 struct SequenceStep {
-  enum Kind { document, ended, limit } kind;
+  enum Kind { document, ended, limit, failed } kind;
   std::string text;  // the value with its comments, or the limit's message
   std::string errors;
   Json::TextPosition position;
   std::ptrdiff_t offsetStart;
   std::ptrdiff_t offsetLimit;
+  std::ptrdiff_t reach;  // the furthest byte the document or one of its errors ends at
+
+  bool operator==(const SequenceStep& other) const {
+    return kind == other.kind && text == other.text && errors == other.errors &&
+           position.offset == other.position.offset && position.line == other.position.line &&
+           position.column == other.position.column && offsetStart == other.offsetStart &&
+           offsetLimit == other.offsetLimit;
+  }
 };
 
-inline SequenceStep nextStep(Json::DocumentReader& reader) {
+/// The next step of `reader`, with every position it reports checked against `places`, those
+/// of the input after a skipped byte-order mark.
+inline SequenceStep nextStep(Json::DocumentReader& reader,
+                             const std::vector<Json::TextPosition>& places) {
+  const std::ptrdiff_t length = std::ptrdiff_t(places.size()) - 1;
   Json::Value root;
   try {
-    if (!reader.next(root)) return SequenceStep{SequenceStep::ended, "", "", {-1, 0, 0}, 0, 0};
+    if (!reader.next(root)) return SequenceStep{SequenceStep::ended, "", "", {-1, 0, 0}, 0, 0, 0};
   } catch (const Json::ParseLimitError& error) {
-    return SequenceStep{SequenceStep::limit, error.what(), "", error.position(), 0, 0};
+    requireLocatedLimit(error, length);
+    requirePlaced(error.position(), places, "a limit");
+    return SequenceStep{SequenceStep::limit, error.what(), "", error.position(), 0, 0, 0};
+  } catch (const std::runtime_error& error) {
+    require(std::string(error.what()) == "read failed",
+            std::string("unexpected exception: ") + error.what());
+    return SequenceStep{SequenceStep::failed, "", "", {-1, 0, 0}, 0, 0, 0};
   }
   require(reader.good() == reader.errors().empty(), "good() disagrees with the records");
-  return SequenceStep{SequenceStep::document, exactText(root),       reader.formattedErrors(),
-                      reader.position(),      root.getOffsetStart(), root.getOffsetLimit()};
+  require(grove_test::errorText(reader.errors()) == reader.formattedErrors(),
+          "records and text disagree: " + reader.formattedErrors());
+  requirePlaced(reader.position(), places, "a document");
+  const std::ptrdiff_t start = root.getOffsetStart();
+  const std::ptrdiff_t limit = root.getOffsetLimit();
+  require(-1 <= start && start <= limit && limit <= length, "a document outside the input");
+  std::ptrdiff_t reach = std::max(limit, reader.position().offset);
+  for (const Json::ReaderError& error : reader.errors()) {
+    requirePlaced(error.start, places, "an error");
+    if (error.hasDetail) requirePlaced(error.detail, places, "an error's detail");
+    require(error.start.offset <= error.offsetLimit && error.offsetLimit <= length,
+            "an error record outside the input: " + error.message);
+    reach = std::max(reach, error.offsetLimit);
+  }
+  return SequenceStep{SequenceStep::document,
+                      exactText(root),
+                      reader.formattedErrors(),
+                      reader.position(),
+                      start,
+                      limit,
+                      reach};
 }
 
-/// Document sequences. Byte 0: JSON Lines or concatenated documents (bit 0), the stream buffer
-/// size (bits 1-3: 64 bytes and up, by 8), comments allowed and collected (bit 4), special
-/// floats (bit 5), dropped null placeholders (bit 6), strict roots (bit 7); the rest is the
-/// input. Read whole and from a stream in small pieces, it must give the same documents, errors
-/// and positions, all within the input, and end.
+/// Document sequences. Byte 0: JSON Lines or concatenated documents (bit 0), a nesting limit of
+/// 3 instead of 100 (bit 1), single quotes (bit 2), numeric member names (bit 3), comments
+/// allowed and collected (bit 4), special floats (bit 5), dropped null placeholders (bit 6),
+/// strict roots (bit 7); the rest is the input. Read from the range, and from streams that
+/// hand out 1 byte, 61 bytes or random amounts per read into buffers of 0 (the smallest), 64,
+/// 65, 97 and 4096 bytes, it must give the same documents, errors and positions, each where an
+/// independent count of lines and columns puts it, and end. A stream that fails at its end
+/// gives the range's documents up to where more bytes could have changed one, then its failure.
 inline void fuzzSequence(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;
   const unsigned options = data[0];
   Json::CharReaderBuilder builder;
+  builder["stackLimit"] = (options & 2u) != 0 ? 3 : 100;
+  builder["allowSingleQuotes"] = (options & 4u) != 0;
+  builder["allowNumericKeys"] = (options & 8u) != 0;
   builder["allowComments"] = (options & 16u) != 0;
   builder["collectComments"] = (options & 16u) != 0;
   builder["allowSpecialFloats"] = (options & 32u) != 0;
   builder["allowDroppedNullPlaceholders"] = (options & 64u) != 0;
   builder["strictRoot"] = (options & 128u) != 0;
-  builder["stackLimit"] = 100;
-  const auto format = (options & 1u) != 0 ? Json::DocumentReader::Format::jsonLines
-                                          : Json::DocumentReader::Format::concatenated;
-  const std::size_t bufferSize = 64 + 8 * ((options >> 1) & 7u);
-  const char* begin = reinterpret_cast<const char*>(data) + 1;
-  const char* end = reinterpret_cast<const char*>(data) + size;
-  const std::ptrdiff_t length = end - begin;
+  const bool lines = (options & 1u) != 0;
+  const auto format =
+      lines ? Json::DocumentReader::Format::jsonLines : Json::DocumentReader::Format::concatenated;
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Offsets count after a skipped byte-order mark ("skipBom" is on).
+  const std::string text = input.compare(0, 3, "\xEF\xBB\xBF") == 0 ? input.substr(3) : input;
+  const std::ptrdiff_t length = std::ptrdiff_t(text.size());
+  const std::vector<Json::TextPosition> places = placesIn(text, lines);
 
-  Json::DocumentReader whole(builder, format, begin, end);
-  grove_test::TrickleBuffer buffer(std::string(begin, end));
-  std::istream in(&buffer);
-  Json::DocumentReader pieces(builder, format, in, bufferSize);
-  for (std::ptrdiff_t count = 0;; ++count) {
-    require(count <= length + 1, "more documents than bytes");
-    const SequenceStep a = nextStep(whole);
-    const SequenceStep b = nextStep(pieces);
-    require(a.kind == b.kind && a.text == b.text && a.errors == b.errors,
-            "whole and in pieces differ at document " + std::to_string(count) + ": " + a.text +
-                a.errors + " / " + b.text + b.errors);
-    require(a.position.offset == b.position.offset && a.position.line == b.position.line &&
-                a.position.column == b.position.column && a.offsetStart == b.offsetStart &&
-                a.offsetLimit == b.offsetLimit,
-            "whole and in pieces place document " + std::to_string(count) + " differently");
-    if (a.kind == SequenceStep::ended) break;
-    require(0 <= a.position.offset && a.position.offset <= length && a.position.line >= 1,
-            "a position outside the input");
-    require(-1 <= a.offsetStart && a.offsetStart <= a.offsetLimit && a.offsetLimit <= length,
-            "a document outside the input");
+  std::vector<SequenceStep> expected;
+  Json::DocumentReader whole(builder, format, input.data(), input.data() + input.size());
+  do {
+    require(std::ptrdiff_t(expected.size()) <= length + 1, "more documents than bytes");
+    expected.push_back(nextStep(whole, places));
+    require(expected.back().kind != SequenceStep::failed, "a range failed");
+  } while (expected.back().kind != SequenceStep::ended);
+
+  // Random read sizes, the same for the same input.
+  std::vector<std::size_t> randomPieces;
+  std::uint32_t state = 2166136261u;
+  for (const char c : input) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (int i = 0; i < 16; ++i) {
+    state = state * 1103515245u + 12345u;
+    randomPieces.push_back(1 + (state >> 16) % 200);
+  }
+  const std::vector<std::size_t> pieceSizes[] = {{1}, {61}, randomPieces};
+  for (const std::vector<std::size_t>& pieces : pieceSizes) {
+    for (const std::size_t bufferSize : {0, 64, 65, 97, 4096}) {
+      grove_test::TrickleBuffer buffer(input, pieces);
+      std::istream in(&buffer);
+      Json::DocumentReader reader(builder, format, in, bufferSize);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        require(nextStep(reader, places) == expected[i],
+                "a stream of " + std::to_string(pieces[0]) + "-byte reads into " +
+                    std::to_string(bufferSize) + " bytes differs from the range at step " +
+                    std::to_string(i) + ": " + expected[i].text + expected[i].errors);
+      }
+    }
+  }
+
+  // Every document before the failure is returned when more bytes could not have changed it:
+  // in JSON Lines, the lines ended by an LF; otherwise those that end well before it.
+  grove_test::TrickleBuffer failing(input, randomPieces, true);
+  std::istream in(&failing);
+  Json::DocumentReader reader(builder, format, in, 64);
+  std::size_t i = 0;
+  for (;; ++i) {
+    const SequenceStep step = nextStep(reader, places);
+    if (step.kind == SequenceStep::failed) break;
+    require(i < expected.size() && step == expected[i],
+            "a failing stream differs from the range at step " + std::to_string(i));
+    require(step.kind != SequenceStep::ended, "a failing stream ended without its failure");
+    if (step.kind == SequenceStep::limit && !lines) return;  // the sequence ends there
+  }
+  require(nextStep(reader, places).kind == SequenceStep::ended, "more after the failure");
+  for (; i < expected.size(); ++i) {
+    const SequenceStep& lost = expected[i];
+    if (lost.kind == SequenceStep::ended) continue;
+    const bool complete =
+        lines ? text.find('\n', std::size_t(lost.position.offset)) != std::string::npos
+              : lost.kind == SequenceStep::document && lost.reach + 16 < length;
+    require(!complete, "a failing stream lost step " + std::to_string(i) + ": " + lost.text);
   }
 }
 

@@ -1,13 +1,13 @@
-// Event reader test helpers: a tree built from events as a user would build it, and the first
-// difference between two trees in values, kinds, comments or offsets.
+// Event reader test helpers: a tree built from events as a user would build it; trees are
+// compared with `treeDifference` of text_editor_check.h.
 #ifndef GROVE_EVENT_SUPPORT_H
 #define GROVE_EVENT_SUPPORT_H
 
 #include <grove/reader.h>
 #include <grove/value.h>
 
-#include <cmath>
-#include <cstring>
+#include "text_editor_check.h"
+
 #include <string>
 #include <vector>
 
@@ -101,43 +101,6 @@ class TreeFromEvents : public Json::EventHandler {
   std::string before_;
   bool hasBefore_ = false;
 };
-
-inline bool sameScalar(const Json::Value& a, const Json::Value& b) {
-  if (a.type() != b.type()) return false;
-  if (a.isDouble()) {
-    const double x = a.asDouble();
-    const double y = b.asDouble();
-    return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
-  }
-  if (a.isArray() || a.isObject()) return a.size() == b.size();
-  return a == b;
-}
-
-/// Where two trees first differ in value, kind, comment or offset ("" when nowhere); `where`
-/// names the root.
-inline std::string treeDifference(const Json::Value& a, const Json::Value& b,
-                                  const std::string& where = "root") {
-  if (!sameScalar(a, b)) return where + ": another value";
-  if (a.getOffsetStart() != b.getOffsetStart() || a.getOffsetLimit() != b.getOffsetLimit())
-    return where + ": other offsets";
-  for (const Json::CommentPlacement placement :
-       {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
-    if (a.getComment(placement) != b.getComment(placement)) return where + ": another comment";
-  }
-  if (a.isArray()) {
-    for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
-      std::string difference = treeDifference(a[i], b[i], where + "[" + std::to_string(i) + "]");
-      if (!difference.empty()) return difference;
-    }
-  } else if (a.isObject()) {
-    for (const std::string& name : a.getMemberNames()) {
-      if (!b.isMember(name)) return where + "." + name + ": missing";
-      std::string difference = treeDifference(a[name], b[name], where + "." + name);
-      if (!difference.empty()) return difference;
-    }
-  }
-  return "";
-}
 
 }  // namespace grove_test
 

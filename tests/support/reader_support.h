@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -43,26 +44,36 @@ inline Parsed parseWith(const std::string& text, const std::vector<Setting>& set
   return parseWith(text.data(), text.data() + text.size(), settings);
 }
 
-/// A stream buffer over `text` that hands out at most three bytes per read, as a pipe may.
+/// A stream buffer over `text` that hands out at most `pieces[i]` bytes on its i-th read,
+/// cycling through them (three at a time by default), as a pipe may. With `failAtEnd`, a read
+/// at the end throws `std::runtime_error` "read failed" instead of reporting the end.
 class TrickleBuffer : public std::streambuf {
  public:
-  explicit TrickleBuffer(std::string text) : text_(std::move(text)) {}
+  explicit TrickleBuffer(std::string text, std::vector<std::size_t> pieces = {3},
+                         bool failAtEnd = false)
+      : text_(std::move(text)), pieces_(std::move(pieces)), failAtEnd_(failAtEnd) {}
 
  protected:
   std::streamsize xsgetn(char* s, std::streamsize n) override {
-    const std::streamsize count =
-        std::min<std::streamsize>({n, 3, static_cast<std::streamsize>(text_.size() - at_)});
+    if (failAtEnd_ && at_ == text_.size()) throw std::runtime_error("read failed");
+    const std::size_t piece = std::max<std::size_t>(pieces_[reads_++ % pieces_.size()], 1);
+    const std::streamsize count = std::min<std::streamsize>(
+        {n, static_cast<std::streamsize>(piece), static_cast<std::streamsize>(text_.size() - at_)});
     text_.copy(s, static_cast<std::size_t>(count), at_);
     at_ += static_cast<std::size_t>(count);
     return count;
   }
   int_type underflow() override {
+    if (failAtEnd_ && at_ == text_.size()) throw std::runtime_error("read failed");
     return at_ == text_.size() ? traits_type::eof() : traits_type::to_int_type(text_[at_]);
   }
 
  private:
   std::string text_;
+  std::vector<std::size_t> pieces_;
+  bool failAtEnd_;
   std::size_t at_ = 0;
+  std::size_t reads_ = 0;
 };
 
 /// Bytes in double quotes; quotes, backslashes and bytes outside printable ASCII as \xHH.
