@@ -556,4 +556,32 @@ TEST(DocumentReader, AnUnreadableStreamIsAnError) {
   }
 }
 
+// A source that has the first line ready and would then wait (here: throws): the first line's
+// document comes without asking for more, since a refill takes what one read gives.
+class FirstLineThenWait : public std::streambuf {
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    if (given_) throw std::runtime_error("the reader waited for more");
+    given_ = true;
+    const std::string line = "{\"a\":1}\n";
+    const std::streamsize count = std::min<std::streamsize>(n, std::streamsize(line.size()));
+    line.copy(s, static_cast<std::size_t>(count));
+    return count;
+  }
+
+ private:
+  bool given_ = false;
+};
+
+TEST(DocumentReader, ALineReadyIsReadWithoutWaitingForMore) {
+  FirstLineThenWait buffer;
+  std::istream in(&buffer);
+  Json::CharReaderBuilder builder;
+  Json::DocumentReader reader(builder, Format::jsonLines, in);
+  Json::Value root;
+  ASSERT_TRUE(reader.next(root));
+  EXPECT_EQ(root["a"], 1);
+  EXPECT_THROW_MSG(reader.next(root), std::runtime_error, "the reader waited for more");
+}
+
 }  // namespace

@@ -21,9 +21,13 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"char_reader", grove_fuzz::fuzzCharReader}, {"legacy_reader", grove_fuzz::fuzzLegacyReader},
-    {"round_trip", grove_fuzz::fuzzRoundTrip},   {"path", grove_fuzz::fuzzPath},
-    {"sequence", grove_fuzz::fuzzSequence},      {"edits", grove_fuzz::fuzzEdits},
+    {"char_reader", grove_fuzz::fuzzCharReader},
+    {"event_reader", grove_fuzz::fuzzEventReader},
+    {"legacy_reader", grove_fuzz::fuzzLegacyReader},
+    {"round_trip", grove_fuzz::fuzzRoundTrip},
+    {"path", grove_fuzz::fuzzPath},
+    {"sequence", grove_fuzz::fuzzSequence},
+    {"edits", grove_fuzz::fuzzEdits},
     {"text_editor", grove_fuzz::fuzzTextEditor},
 };
 

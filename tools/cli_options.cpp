@@ -212,6 +212,14 @@ const OptionSpec kOptions[] = {
      "JSON Lines: each line of the input is one document, written back\n"
      "as one line",
      [](ParseState& s, const std::string&) { s.options.lines = true; }},
+    {'\0', "--concatenated", nullptr, Section::modes,
+     "documents one after another in the input (as {\"a\":1} {\"b\":2}),\n"
+     "each written as a document of its own",
+     [](ParseState& s, const std::string&) { s.options.concatenated = true; }},
+    {'\0', "--stream", nullptr, Section::modes,
+     "write one document as it is read, without holding it: members in\n"
+     "the order of the input (not sorted, repeated names kept)",
+     [](ParseState& s, const std::string&) { s.options.stream = true; }},
     {'\0', "--get", "POINTER", Section::edits,
      "write only the value that POINTER names (RFC 6901, as /server/port)", applyGet},
     {'r', "--raw", nullptr, Section::edits,
@@ -396,6 +404,15 @@ void checkCombinations(const ParseState& state) {
   if (options.diff && (options.inputs.size() != 2 || editing || options.get ||
                        options.mode != Mode::write || options.lines)) {
     throw UsageError("--diff takes two inputs and no edits, --get, --lines or mode");
+  }
+  if (options.lines && options.concatenated) {
+    throw UsageError("--lines cannot be combined with --concatenated");
+  }
+  if (options.stream && (options.lines || options.concatenated || editing || options.get ||
+                         options.diff || options.mode != Mode::write)) {
+    throw UsageError(
+        "--stream writes one document as it is read, so it takes no --lines, --concatenated, "
+        "--get, edits, --diff, --check or --in-place");
   }
   if (options.lines && state.indentationChosen &&
       !options.writer.settings["indentation"].asString().empty()) {

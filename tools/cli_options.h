@@ -45,6 +45,8 @@ struct Options {
   std::vector<std::string> inputs;   ///< file names, "-" for standard input; never empty
   std::string output;                ///< `-o FILE`; empty for standard output
   bool lines = false;                ///< JSON Lines: one document per line, in and out
+  bool concatenated = false;         ///< documents one after another, each written on its own
+  bool stream = false;               ///< one document written from events, members in input order
   std::optional<Json::Pointer> get;  ///< write only the value this names
   bool raw = false;                  ///< with `get`: a string value as its bytes
   std::vector<Edit> edits;

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
-targets=(char_reader legacy_reader round_trip path sequence edits text_editor)
+targets=(char_reader event_reader legacy_reader round_trip path sequence edits text_editor)
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}"
@@ -34,6 +34,9 @@ seed() {
 # All relaxations and a limit of 1000; the strict settings; the default settings; the settings
 # of rfc8259Mode.
 seed "$work/char_reader" '\xff\x07\x06' '\x89\x05\x06' '\x07\x04\x06' '\x81\x0d\x06'
+# The same settings for the event reader, each with the small and the large stream buffer.
+seed "$work/event_reader" '\xff\x07\x06' '\x89\x05\x0e' '\x07\x04\x06' '\x81\x0d\x0e' \
+  '\xff\x07\x0e' '\x07\x04\x0e'
 # All features with comments collected, through each form of parse; a strict root alone.
 seed "$work/legacy_reader" '\x1f' '\x02' '\x3f' '\x5f'
 seed "$work/round_trip" ''

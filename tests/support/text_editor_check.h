@@ -5,6 +5,7 @@
 
 #include <grove/grove.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,10 @@ inline std::string treeDifference(const Json::Value& read, const Json::Value& ed
                                   const std::string& where = "") {
   const std::string at = where.empty() ? "root" : where;
   if (read.type() != edited.type() || read.size() != edited.size()) return at + ": kind or size";
-  if (!read.isArray() && !read.isObject() && !(read == edited)) return at + ": value";
+  // NaN (read with "allowSpecialFloats") equals no value, itself included, but is the same value.
+  const bool bothNaN =
+      read.isDouble() && std::isnan(read.asDouble()) && std::isnan(edited.asDouble());
+  if (!read.isArray() && !read.isObject() && !(read == edited) && !bothNaN) return at + ": value";
   for (int placement = 0; placement < Json::commentPlacementCount; ++placement) {
     const auto p = static_cast<Json::CommentPlacement>(placement);
     if (read.getComment(p) != edited.getComment(p)) {
