@@ -1,6 +1,7 @@
-// grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; the three
-// writers, the compact one also with raw UTF-8, with the shortest numbers and with both (the
-// peers' output form); the release of a tree; and grove in the scaling run.
+// grove's cases: parse with the builder's defaults, strictMode and the legacy Reader; check and
+// events with a do-nothing handler through the EventReader; the three writers, the compact one
+// also with raw UTF-8, with the shortest numbers and with both (the peers' output form); the
+// release of a tree; and grove in the scaling run.
 #include <grove/grove.h>
 
 #include "bench.h"
@@ -23,6 +24,20 @@ Case parseCase(const std::string& operation, const Json::CharReaderBuilder& buil
   std::shared_ptr<Json::CharReader> reader(builder.newCharReader());
   return {names::grove, operation, Kind::parse, [reader, &doc](Keep& keep) {
             keep = parseWith(reader, doc.text);
+            return doc.text.size();
+          }};
+}
+
+// The reader is made once, as for the tree parses; `events` false checks only.
+Case eventCase(const std::string& operation, const Document& doc, bool events) {
+  Json::CharReaderBuilder builder;
+  auto reader = std::make_shared<Json::EventReader>(builder);
+  return {names::grove, operation, Kind::parse, [reader, &doc, events](Keep&) {
+            Json::EventHandler nothing;
+            const char* begin = doc.text.data();
+            const char* end = begin + doc.text.size();
+            if (!(events ? reader->parse(begin, end, nothing) : reader->check(begin, end)))
+              fail(names::grove, reader->formattedErrors());
             return doc.text.size();
           }};
 }
@@ -62,6 +77,8 @@ void addGroveCases(const Document& doc, Suite& suite) {
   suite.cases.push_back(parseCase(names::parseDefaults, defaults, doc));
   suite.cases.push_back(parseCase(names::parseStrict, strict, doc));
   suite.cases.push_back(legacyCase(doc));
+  suite.cases.push_back(eventCase(names::checkDefaults, doc, false));
+  suite.cases.push_back(eventCase(names::eventsNothing, doc, true));
 
   std::shared_ptr<Json::CharReader> reader(defaults.newCharReader());
   std::shared_ptr<const Json::Value> tree = parseWith(reader, doc.text);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bench.h"
+#include "edit_case.h"
 #include "scale.h"
 #include "svg_chart.h"
 
@@ -27,6 +28,7 @@ struct Options {
   std::vector<std::string> paths;
   std::string svg;  // where to write the target chart, if anywhere
   bool scale = false;
+  bool edit = false;  // the edit case alone
   ScaleOptions scaling;
 };
 
@@ -66,10 +68,12 @@ struct Report {
       << "usage: " << program
       << " [--reps N] [--warmup N] [--only LIBRARY] [--svg FILE] [DATA_DIR | FILE.json ...]\n"
       << "       " << program << " --scale [--max-mb N] [--max-gb N] [--only LIBRARY]\n"
+      << "       " << program << " --edit [--max-mb N] [--reps N]\n"
       << "  DATA_DIR holds canada.json, citm_catalog.json and twitter.json; default "
       << GROVE_BENCH_DATA_DIR << "\n"
       << "  --svg FILE writes the target table as a bar chart; --scale runs generated documents\n"
-      << "  of 1 MB up to --max-mb (1, 10, 100 or 1000; default 100) and deep nestings\n";
+      << "  of 1 MB up to --max-mb (1, 10, 100 or 1000; default 100) and deep nestings;\n"
+      << "  --edit changes one value of a --max-mb document through the text editor\n";
   std::exit(status);
 }
 
@@ -88,6 +92,8 @@ Options parseOptions(int argc, char** argv) {
       (arg == "--only" ? options.only : options.svg) = argv[++i];
     } else if (arg == "--scale") {
       options.scale = true;
+    } else if (arg == "--edit") {
+      options.edit = true;
     } else if (arg == "--max-mb" || arg == "--max-gb") {
       if (i + 1 == argc) usage(argv[0], 2);
       double limit = std::atof(argv[++i]);
@@ -308,6 +314,10 @@ const std::vector<Target>& targets() {
        &names::nlohmann,
        nullptr,
        {{"canada", 0.0}, {"citm_catalog", 1.15}, {"twitter", 0.85}}},
+      {"check (no tree), defaults, vs the tree parse", &names::checkDefaults, &names::grove,
+       &names::parseDefaults, onEach(0.4)},
+      {"events, do-nothing handler, vs RapidJSON SAX full precision", &names::eventsNothing,
+       &names::rapidjson, &names::rapidSaxFull, onEach(1.0)},
       {"parse, defaults, vs nlohmann/json", &names::parseDefaults, &names::nlohmann, &names::parse,
        onEach(0.5)},
   };
@@ -406,6 +416,7 @@ std::string timingNote(const Options& options) {
 int run(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
   if (options.scale) return runScale(options.scaling, argc, argv);
+  if (options.edit) return runEdit(options.scaling.maxMegabytes, std::min(options.reps, 9));
   std::vector<Document> documents = loadDocuments(options.paths);
   if (documents.empty()) {
     std::cerr << "no readable document; pass the data directory or the files\n";

@@ -1,8 +1,10 @@
-// RapidJSON's cases: parse with default flags and with full precision, Writer and PrettyWriter,
-// the release of a full-precision tree; and RapidJSON as the reference of the scaling run.
+// RapidJSON's cases: parse with default flags and with full precision, the SAX Reader with full
+// precision and a do-nothing handler, Writer and PrettyWriter, the release of a full-precision
+// tree; and RapidJSON as the reference of the scaling run.
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -28,6 +30,20 @@ Case parseCase(const std::string& operation, const Document& doc) {
           }};
 }
 
+// Accepts every event and keeps nothing, as grove's `EventHandler` base does.
+struct NothingHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NothingHandler> {};
+
+Case saxCase(const Document& doc) {
+  return {names::rapidjson, names::rapidSaxFull, Kind::parse, [&doc](Keep&) {
+            rapidjson::Reader reader;
+            NothingHandler handler;
+            rapidjson::StringStream in(doc.text.c_str());
+            if (!reader.Parse<rapidjson::kParseFullPrecisionFlag>(in, handler))
+              fail(names::rapidjson, rapidjson::GetParseError_En(reader.GetParseErrorCode()));
+            return doc.text.size();
+          }};
+}
+
 template <class Writer>
 std::size_t write(const rapidjson::Document& tree) {
   rapidjson::StringBuffer buffer;
@@ -44,6 +60,7 @@ std::size_t write(const rapidjson::Document& tree) {
 void addRapidjsonCases(const Document& doc, Suite& suite) {
   suite.cases.push_back(parseCase<rapidjson::kParseDefaultFlags>(names::rapidDefault, doc));
   suite.cases.push_back(parseCase<rapidjson::kParseFullPrecisionFlag>(names::rapidFull, doc));
+  suite.cases.push_back(saxCase(doc));
   std::shared_ptr<const rapidjson::Document> tree =
       parseTree<rapidjson::kParseFullPrecisionFlag>(doc.text);
   suite.cases.push_back({names::rapidjson, names::rapidWriter, Kind::write, [tree](Keep&) {

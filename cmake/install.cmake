@@ -1,7 +1,8 @@
 # Install rules and package files: headers, libgrove.so with its SONAME links (or libgrove.a),
 # the grove tool, the CMake package (grove::grove and its version file), a build-tree export,
 # grove.pc, and the license. Each file belongs to one component, the split a distribution makes:
-#   runtime      libgrove.so.N.M.P and its SONAME link, what programs need to run
+#   runtime      libgrove.so.ABI.MINOR.PATCH and its SONAME link libgrove.so.ABI, what programs
+#                need to run
 #   development  headers, the libgrove.so link or libgrove.a, the CMake package and grove.pc
 #   tool         the grove program and its manual page
 #   license      LICENSE and CHANGELOG.md in the documentation folder (binary packages carry
@@ -28,8 +29,9 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/grove"
 if(TARGET grove_cli)
   install(TARGETS grove_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tool)
 
-  # The tool's manual page, made from its --help text by help2man (Debian package help2man) and
-  # compressed as distributions keep manual pages; without help2man there is none.
+  # The tool's manual page, made from its --help text by help2man (Debian package help2man),
+  # with the EXAMPLES and SEE ALSO sections of tools/grove.h2m, and compressed as distributions
+  # keep manual pages; without help2man there is none.
   find_program(GROVE_HELP2MAN help2man)
   find_program(GROVE_GZIP gzip)
   if(GROVE_HELP2MAN AND GROVE_GZIP)
@@ -37,9 +39,10 @@ if(TARGET grove_cli)
     file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
     add_custom_command(OUTPUT "${_grove_man}.gz"
       COMMAND "${GROVE_HELP2MAN}" --no-info --output "${_grove_man}"
+        --include "${PROJECT_SOURCE_DIR}/tools/grove.h2m"
         --name "check, reformat and rewrite JSON files, comments kept" $<TARGET_FILE:grove_cli>
       COMMAND "${GROVE_GZIP}" -9 -n -f "${_grove_man}"
-      DEPENDS grove_cli
+      DEPENDS grove_cli "${PROJECT_SOURCE_DIR}/tools/grove.h2m"
       COMMENT "Writing the manual page of grove"
       VERBATIM)
     add_custom_target(grove_manual ALL DEPENDS "${_grove_man}.gz")

@@ -6,7 +6,8 @@
 #   grove          (component tool)         the grove program
 # Each package carries a machine-readable copyright file (made from LICENSE) and
 # changelog.Debian.gz (from cmake/debian/changelog, whose newest entry must be this version).
-# The library package has an ldconfig trigger and a lintian override (cmake/debian/).
+# The library package has an ldconfig trigger (and no maintainer scripts), a symbols file made
+# from the library's exported symbols, and a lintian override (cmake/debian/).
 if(NOT GROVE_INSTALL OR NOT PROJECT_IS_TOP_LEVEL)
   return()
 endif()
@@ -59,7 +60,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libgrove-dev)
 if(GROVE_LIBRARY_TYPE STREQUAL "SHARED")
   list(PREPEND _grove_deb_components runtime)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "libgrove${GROVE_ABI_VERSION}")
-  set(GROVE_LIBRARY_FILE "${CMAKE_INSTALL_LIBDIR}/libgrove.so.${PROJECT_VERSION}")
+  set(GROVE_LIBRARY_FILE "${CMAKE_INSTALL_LIBDIR}/libgrove.so.${GROVE_LIBRARY_VERSION}")
   if(IS_ABSOLUTE "${GROVE_LIBRARY_FILE}")
     string(REGEX REPLACE "^/" "" GROVE_LIBRARY_FILE "${GROVE_LIBRARY_FILE}")
   else()
@@ -72,7 +73,17 @@ if(GROVE_LIBRARY_TYPE STREQUAL "SHARED")
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
     COMPONENT runtime
     EXCLUDE_FROM_ALL)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${_grove_debian_dir}/triggers")
+  # The symbols file, made from what the library exports each time it is linked.
+  set(_grove_symbols "${_grove_debian_out}/symbols")
+  add_custom_command(TARGET grove POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DLIBRARY=$<TARGET_FILE:grove>"
+      "-DSONAME=libgrove.so.${GROVE_ABI_VERSION}" "-DPACKAGE=${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME}"
+      "-DVERSION=${PROJECT_VERSION}" "-DOUTPUT=${_grove_symbols}"
+      -P "${_grove_debian_dir}/symbols.cmake"
+    VERBATIM)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${_grove_debian_dir}/triggers"
+    "${_grove_symbols}")
+  set(CPACK_POST_BUILD_SCRIPTS "${_grove_debian_dir}/drop_ldconfig_scripts.cmake")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 if(TARGET grove_cli)

@@ -1,6 +1,6 @@
 # Runs one example for CTest: it must exit with 0 and its output must match PATTERN.
-# Usage: cmake -DPROGRAM=path "-DPATTERN=regex" [-DARGUMENT=arg] -P run_example.cmake
-execute_process(COMMAND "${PROGRAM}" ${ARGUMENT}
+# Usage: cmake -DPROGRAM=path "-DPATTERN=regex" -P run_example.cmake
+execute_process(COMMAND "${PROGRAM}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)

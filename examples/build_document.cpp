@@ -14,6 +14,7 @@ int main() {
   doc["stable"] = false;
   doc["name"].setComment("// The library's name.", Json::commentBefore);
 
+  //! [write]
   Json::StreamWriterBuilder builder;
 
   // Empty indentation gives one line; comments would break it, so leave them out.
@@ -25,5 +26,6 @@ int main() {
   builder["commentStyle"] = "All";
   builder["enableYAMLCompatibility"] = true;  // ": " between names and values
   std::cout << "Styled:\n" << Json::writeString(builder, doc) << "\n";
+  //! [write]
   return 0;
 }

@@ -13,6 +13,7 @@ int main() {
       "  \"tags\": [\"json\" \"c++\"]\n"
       "}\n";
 
+  //! [errors]
   Json::CharReaderBuilder builder;
   std::istringstream in(text);
   Json::Value root;
@@ -24,5 +25,6 @@ int main() {
 
   // One block per error: "* Line L, Column C", then the message indented by two spaces.
   std::cout << "The reader reports:\n" << errors;
+  //! [errors]
   return 0;
 }

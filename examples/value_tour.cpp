@@ -18,6 +18,7 @@ void show(const std::string& label, const std::string& text) {
 int main() {
   std::cout << "grove " << GROVE_VERSION_STRING << "\n\n";
 
+  //! [build]
   // An object with a nested array, strings, numbers, a boolean and a null.
   Json::Value server;
   server["name"] = "alpha";
@@ -29,6 +30,7 @@ int main() {
   tags[0u] = "eu-west";
   tags[1u] = "primary";
   tags[2u] = Json::Value(Json::UInt64(18446744073709551615ULL));
+  //! [build]
 
   std::cout << "Built an object with " << server.size() << " members:";
   for (const std::string& name : server.getMemberNames()) std::cout << " " << name;

@@ -2,6 +2,7 @@
 // with its value, errors and position in the whole input.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -16,6 +17,11 @@ namespace {
 
 using Format = Json::DocumentReader::Format;
 using grove_test::describe;
+using grove_test::errorText;
+using grove_test::kArraySeparatorExpected;
+using grove_test::kExtraText;
+using grove_test::kRootNotContainer;
+using grove_test::kValueExpected;
 
 // One document as the reader gave it.
 struct Read {
@@ -71,8 +77,6 @@ void expectSame(const std::vector<Read>& got, const std::vector<Read>& want, con
   }
 }
 
-const std::string kSyntaxError = "  Syntax error: value, object or array expected.\n";
-
 TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::string text =
       "{\"a\":1}\n"
@@ -86,12 +90,12 @@ TEST(DocumentReader, JsonLinesGoOnAfterABrokenLine) {
   const std::vector<Read> want = {
       {"{\"a\":i:1}", "", {0, 1, 1}, 0, 7},
       {"[i:2,i:3]", "", {8, 2, 1}, 8, 14},
-      {"{\"b\":null}", "* Line 3, Column 7\n" + kSyntaxError, {16, 3, 1}, 16, 24},
+      {"{\"b\":null}", errorText(3, 7, kValueExpected.text), {16, 3, 1}, 16, 24},
       {"\"four\"", "", {25, 4, 1}, 25, 31},
       // A document cannot go on to the next line: each line is one document.
-      {"[i:5,null]", "* Line 6, Column 4\n" + kSyntaxError, {35, 6, 1}, 35, 38},
+      {"[i:5,null]", errorText(6, 4, kValueExpected.text), {35, 6, 1}, 35, 38},
       // Text after a line's document is an error whatever "failIfExtra" says.
-      {"i:6", "* Line 7, Column 2\n  Extra non-whitespace after JSON value.\n", {39, 7, 1}, 39, 40},
+      {"i:6", errorText(7, 2, kExtraText.text), {39, 7, 1}, 39, 40},
   };
   expectSame(got, want, "range");
 
@@ -115,7 +119,7 @@ TEST(DocumentReader, JsonLinesReadEachLineAsADocumentOfItsOwn) {
   const std::vector<Read> got = readRange(text, Format::jsonLines, builder);
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
-      {"i:2", "* Line 2, Column 3\n  Extra non-whitespace after JSON value.\n", {11, 2, 1}, 11, 12},
+      {"i:2", errorText(2, 3, kExtraText.text), {11, 2, 1}, 11, 12},
   };
   expectSame(got, want, "range");
 
@@ -130,20 +134,14 @@ TEST(DocumentReader, ConcatenatedDocuments) {
   builder["strictRoot"] = true;
   const std::string text = "[1]{\"a\":2}\n  [3 4] [5]\n\t{} 6 /* c */ [\"x\"] // end\n";
   const std::vector<Read> got = readRange(text, Format::concatenated, builder);
-  const std::string strictRoot =
-      "  A valid JSON document must be either an array or an object value.\n";
   const std::vector<Read> want = {
       {"[i:1]", "", {0, 1, 1}, 0, 3},
       {"{\"a\":i:2}", "", {3, 1, 4}, 3, 10},
       // Recovery skips to the closing bracket; the next document starts after it.
-      {"[i:3]",
-       "* Line 2, Column 6\n  Missing ',' or ']' in array declaration\n",
-       {13, 2, 3},
-       13,
-       18},
+      {"[i:3]", errorText(2, 6, kArraySeparatorExpected.text), {13, 2, 3}, 13, 18},
       {"[i:5]", "", {19, 2, 9}, 19, 22},
       {"{}", "", {24, 3, 2}, 24, 26},
-      {"i:6", "* Line 3, Column 5\n" + strictRoot, {27, 3, 5}, 27, 28},
+      {"i:6", errorText(3, 5, kRootNotContainer.text), {27, 3, 5}, 27, 28},
       {"[\"x\"]", "", {37, 3, 15}, 37, 42},
   };
   expectSame(got, want, "range");
@@ -399,23 +397,22 @@ TEST(DocumentReader, EveryLineBreakCountsOnce) {
       {"a document ends on the CR of a CR LF",
        Format::concatenated,
        "/\r\n x",
-       {{"null", "* Line 1, Column 1\n" + kSyntaxError, {0, 1, 1}, 0, 2},
-        {"null", "* Line 2, Column 2\n" + kSyntaxError, {4, 2, 2}, 4, 5}}},
+       {{"null", errorText(1, 1, kValueExpected.text), {0, 1, 1}, 0, 2},
+        {"null", errorText(2, 2, kValueExpected.text), {4, 2, 2}, 4, 5}}},
       {"an error at the end of a CR LF line",
        Format::jsonLines,
        "[1,\r\n[2]\n",
-       {{"[i:1,null]", "* Line 1, Column 5\n" + kSyntaxError, {0, 1, 1}, 0, 4},
+       {{"[i:1,null]", errorText(1, 5, kValueExpected.text), {0, 1, 1}, 0, 4},
         {"[i:2]", "", {5, 2, 1}, 5, 8}}},
       {"a raw CR inside a line",
        Format::jsonLines,
        "\"a\rb\"\n[x]\r\n",
        {{"\"a\\x0Db\"", "", {0, 1, 1}, 0, 5},
-        {"[null]", "* Line 2, Column 2\n" + kSyntaxError, {6, 2, 1}, 6, 9}}},
+        {"[null]", errorText(2, 2, kValueExpected.text), {6, 2, 1}, 6, 9}}},
       {"a lone CR between lines",
        Format::jsonLines,
        "1\r2\n 3",
-       {{"i:1", "* Line 1, Column 3\n  Extra non-whitespace after JSON value.\n", {0, 1, 1}, 0, 1},
-        {"i:3", "", {5, 2, 2}, 5, 6}}},
+       {{"i:1", errorText(1, 3, kExtraText.text), {0, 1, 1}, 0, 1}, {"i:3", "", {5, 2, 2}, 5, 6}}},
   };
   for (const Case& c : cases) {
     expectSame(readRange(c.text, c.format), c.documents, c.name);
@@ -518,15 +515,14 @@ TEST(DocumentReader, JsonLinesRefuseTextAfterTheDocumentOfALine) {
   struct Case {
     const char* text;
     std::vector<grove_test::Setting> settings;
-    const char* errors;
+    int column;  // of the extra text on line 1; 0: no error
   };
-  const std::string extra = "  Extra non-whitespace after JSON value.\n";
   const Case cases[] = {
-      {"{\"a\":1} {\"b\":2}", {}, "* Line 1, Column 9\n"},
-      {"{\"a\":1} {\"b\":2}", {{"failIfExtra", false}}, "* Line 1, Column 9\n"},
-      {"[1]]", {}, "* Line 1, Column 4\n"},
-      {"[1] // note", {}, ""},
-      {"[1] // note", {{"allowComments", false}}, "* Line 1, Column 5\n"},
+      {"{\"a\":1} {\"b\":2}", {}, 9},
+      {"{\"a\":1} {\"b\":2}", {{"failIfExtra", false}}, 9},
+      {"[1]]", {}, 4},
+      {"[1] // note", {}, 0},
+      {"[1] // note", {{"allowComments", false}}, 5},
   };
   for (const Case& c : cases) {
     Json::CharReaderBuilder builder;
@@ -534,7 +530,7 @@ TEST(DocumentReader, JsonLinesRefuseTextAfterTheDocumentOfALine) {
     const std::string text = c.text;
     const std::vector<Read> got = readRange(text + "\n[2]\n", Format::jsonLines, builder);
     ASSERT_EQ(got.size(), 2u) << c.text;
-    const std::string errors = *c.errors == '\0' ? "" : c.errors + extra;
+    const std::string errors = c.column == 0 ? "" : errorText(1, c.column, kExtraText.text);
     EXPECT_EQ(got[0].errors, errors) << c.text;
     EXPECT_EQ(got[1].value, "[i:2]") << c.text;
   }
@@ -558,6 +554,34 @@ TEST(DocumentReader, AnUnreadableStreamIsAnError) {
       EXPECT_EQ(root, 7);
     }
   }
+}
+
+// A source that has the first line ready and would then wait (here: throws): the first line's
+// document comes without asking for more, since a refill takes what one read gives.
+class FirstLineThenWait : public std::streambuf {
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    if (given_) throw std::runtime_error("the reader waited for more");
+    given_ = true;
+    const std::string line = "{\"a\":1}\n";
+    const std::streamsize count = std::min<std::streamsize>(n, std::streamsize(line.size()));
+    line.copy(s, static_cast<std::size_t>(count));
+    return count;
+  }
+
+ private:
+  bool given_ = false;
+};
+
+TEST(DocumentReader, ALineReadyIsReadWithoutWaitingForMore) {
+  FirstLineThenWait buffer;
+  std::istream in(&buffer);
+  Json::CharReaderBuilder builder;
+  Json::DocumentReader reader(builder, Format::jsonLines, in);
+  Json::Value root;
+  ASSERT_TRUE(reader.next(root));
+  EXPECT_EQ(root["a"], 1);
+  EXPECT_THROW_MSG(reader.next(root), std::runtime_error, "the reader waited for more");
 }
 
 }  // namespace

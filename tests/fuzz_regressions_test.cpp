@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_edits.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/fuzz_text_editor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,11 +22,13 @@ struct Target {
 
 const Target kTargets[] = {
     {"char_reader", grove_fuzz::fuzzCharReader},
+    {"event_reader", grove_fuzz::fuzzEventReader},
     {"legacy_reader", grove_fuzz::fuzzLegacyReader},
     {"round_trip", grove_fuzz::fuzzRoundTrip},
     {"path", grove_fuzz::fuzzPath},
     {"sequence", grove_fuzz::fuzzSequence},
     {"edits", grove_fuzz::fuzzEdits},
+    {"text_editor", grove_fuzz::fuzzTextEditor},
 };
 
 const std::filesystem::path kRegressions =

@@ -1,6 +1,7 @@
 // The legacy Reader: its fixed features, dialect rules, entry points, error records and pushError.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -33,8 +34,7 @@ const Json::Features kDropped = features(true, false, true, false);
 const Json::Features kNumericKeys = features(true, false, false, true);
 
 std::string error(int line, int column, const std::string& message) {
-  return "* Line " + std::to_string(line) + ", Column " + std::to_string(column) + "\n  " +
-         message + "\n";
+  return grove_test::errorText(line, column, message);
 }
 
 const char kValueExpected[] = "Syntax error: value, object or array expected.";

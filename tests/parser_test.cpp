@@ -13,6 +13,13 @@ namespace {
 
 using grove_test::describe;
 using grove_test::expectCases;
+using grove_test::kArraySeparatorExpected;
+using grove_test::kColonExpected;
+using grove_test::kExtraText;
+using grove_test::kMemberNameExpected;
+using grove_test::kObjectSeparatorExpected;
+using grove_test::kRootNotContainer;
+using grove_test::kValueExpected;
 using grove_test::parseWith;
 using grove_test::Setting;
 
@@ -21,11 +28,10 @@ const Setting kNoTrailing{"allowTrailingCommas", false};
 const Setting kDropped{"allowDroppedNullPlaceholders", true};
 const Setting kExtra{"failIfExtra", true};
 
-std::string error(int column, const std::string& message) {
-  return "* Line 1, Column " + std::to_string(column) + "\n  " + message + "\n";
+// One error on the first line.
+grove_test::ExpectedErrors error(int column, const grove_test::ReaderMessage& message) {
+  return grove_test::expectedError(1, column, message);
 }
-
-const char kValueExpected[] = "Syntax error: value, object or array expected.";
 
 TEST(Parser, Structure) {
   expectCases({
@@ -33,14 +39,14 @@ TEST(Parser, Structure) {
        "{\"b\": [1, {\"c\": true}], \"a\": \"x\"}",
        {},
        "{\"a\":\"x\",\"b\":[i:1,{\"c\":true}]}",
-       ""},
-      {"empty containers", "[[], {}, [[]]]", {}, "[[],{},[[]]]", ""},
+       {}},
+      {"empty containers", "[[], {}, [[]]]", {}, "[[],{},[[]]]", {}},
       {"members in key order",
        "{\"b\":1,\"a\":2,\"ab\":3}",
        {},
        "{\"a\":i:2,\"ab\":i:3,\"b\":i:1}",
-       ""},
-      {"a repeated name keeps the later value", "{\"a\":1,\"a\":2}", {}, "{\"a\":i:2}", ""},
+       {}},
+      {"a repeated name keeps the later value", "{\"a\":1,\"a\":2}", {}, "{\"a\":i:2}", {}},
       {"a failing element leaves a null slot",
        "[1, 2, x]",
        {},
@@ -50,56 +56,40 @@ TEST(Parser, Structure) {
        "[1, {\"a\" 2}]",
        {},
        "[i:1,{}]",
-       error(10, "Missing ':' after object member name")},
-      {"text after the root is not looked at", "1 2", {}, "i:1", ""},
-      {"unless extra text fails",
-       "1 2",
-       {kExtra},
-       "i:1",
-       error(3, "Extra non-whitespace after JSON value.")},
+       error(10, kColonExpected)},
+      {"text after the root is not looked at", "1 2", {}, "i:1", {}},
+      {"unless extra text fails", "1 2", {kExtra}, "i:1", error(3, kExtraText)},
   });
 }
 
 TEST(Parser, TrailingCommasAndDroppedPlaceholders) {
   expectCases({
-      {"trailing comma in an array", "[1,]", {kTrailing}, "[i:1]", ""},
-      {"dropped placeholder wins", "[1,]", {kTrailing, kDropped}, "[i:1,null]", ""},
+      {"trailing comma in an array", "[1,]", {kTrailing}, "[i:1]", {}},
+      {"dropped placeholder wins", "[1,]", {kTrailing, kDropped}, "[i:1,null]", {}},
       {"neither", "[1,]", {kNoTrailing}, "[i:1,null]", error(4, kValueExpected)},
-      {"leading placeholder", "[,1]", {kDropped}, "[null,i:1]", ""},
-      {"inner placeholder", "[1,,2]", {kDropped}, "[i:1,null,i:2]", ""},
-      {"member placeholder", "{\"a\":}", {kDropped}, "{\"a\":null}", ""},
-      {"a closing bracket alone", "]", {kDropped}, "null", ""},
-      {"reported as extra text",
-       "]",
-       {kDropped, kExtra},
-       "null",
-       error(1, "Extra non-whitespace after JSON value.")},
-      {"trailing comma in an object", "{\"a\":1,}", {kTrailing}, "{\"a\":i:1}", ""},
+      {"leading placeholder", "[,1]", {kDropped}, "[null,i:1]", {}},
+      {"inner placeholder", "[1,,2]", {kDropped}, "[i:1,null,i:2]", {}},
+      {"member placeholder", "{\"a\":}", {kDropped}, "{\"a\":null}", {}},
+      {"a closing bracket alone", "]", {kDropped}, "null", {}},
+      {"reported as extra text", "]", {kDropped, kExtra}, "null", error(1, kExtraText)},
+      {"trailing comma in an object", "{\"a\":1,}", {kTrailing}, "{\"a\":i:1}", {}},
       {"not allowed in an object",
        "{\"a\":1,}",
        {kNoTrailing},
        "{\"a\":i:1}",
-       error(8, "Missing '}' or object member name")},
+       error(8, kMemberNameExpected)},
       {"not allowed after an empty name",
        "{\"\":1,}",
        {kNoTrailing},
        "{\"\":i:1}",
-       error(7, "Missing '}' or object member name")},
+       error(7, kMemberNameExpected)},
       {"comment between members",
        "{\"a\":1 /* c */ \"b\":2}",
        {},
        "{\"a\":i:1}",
-       error(16, "Missing ',' or '}' in object declaration")},
-      {"comment before the colon",
-       "{\"a\" /* c */ : 1}",
-       {},
-       "{}",
-       error(6, "Missing ':' after object member name")},
-      {"number as member name without the flag",
-       "{1:2}",
-       {},
-       "{}",
-       error(2, "Missing '}' or object member name")},
+       error(16, kObjectSeparatorExpected)},
+      {"comment before the colon", "{\"a\" /* c */ : 1}", {}, "{}", error(6, kColonExpected)},
+      {"number as member name without the flag", "{1:2}", {}, "{}", error(2, kMemberNameExpected)},
   });
 }
 
@@ -113,24 +103,29 @@ struct BracketCase {
   bool trailingCommas;
   bool dropped;
   const char* root;
-  std::string errors;
+  grove_test::ExpectedErrors errors;
 };
 
 TEST(Parser, ClosingBracketAfterComments) {
   const BracketCase cases[] = {
-      {"a commented-out last element", "[1, /* 2 */ ]", true, true, false, "[i:1]", ""},
+      {"a commented-out last element", "[1, /* 2 */ ]", true, true, false, "[i:1]", {}},
       {"a comma before it still needs trailing commas", "[1, /* 2 */ ]", true, false, false,
        "[i:1,null]", error(13, kValueExpected)},
-      {"a line comment", "[\"a\", // \"b\"\n]", true, true, false, "[\"a\"]", ""},
+      {"a line comment", "[\"a\", // \"b\"\n]", true, true, false, "[\"a\"]", {}},
       {"a line comment without trailing commas", "[\"a\", // \"b\"\n]", true, false, false,
-       "[\"a\",null]", "* Line 2, Column 1\n  " + std::string(kValueExpected) + "\n"},
-      {"an empty array holding a comment", "[ /* nothing */ ]", true, false, false, "[]", ""},
-      {"several comments", "[ // a\n /* b */ // c\n ]", true, false, false, "[]", ""},
-      {"a nested array", "[[1, /* c */ ], 2]", true, true, false, "[[i:1],i:2]", ""},
-      {"after an element, as before", "[1 /* c */ ]", true, false, false, "[i:1]", ""},
-      {"dropped placeholders still give a null after a comma", "[1, /* c */ ]", true, false, true,
-       "[i:1,null]", ""},
-      {"and none in an empty array", "[ /* c */ ]", true, false, true, "[]", ""},
+       "[\"a\",null]", grove_test::expectedError(2, 1, kValueExpected)},
+      {"an empty array holding a comment", "[ /* nothing */ ]", true, false, false, "[]", {}},
+      {"several comments", "[ // a\n /* b */ // c\n ]", true, false, false, "[]", {}},
+      {"a nested array", "[[1, /* c */ ], 2]", true, true, false, "[[i:1],i:2]", {}},
+      {"after an element, as before", "[1 /* c */ ]", true, false, false, "[i:1]", {}},
+      {"dropped placeholders still give a null after a comma",
+       "[1, /* c */ ]",
+       true,
+       false,
+       true,
+       "[i:1,null]",
+       {}},
+      {"and none in an empty array", "[ /* c */ ]", true, false, true, "[]", {}},
       {"comments not allowed", "[ /* c */ ]", false, false, false, "[null]",
        error(3, kValueExpected)},
       {"comments not allowed after a comma", "[1, /* c */ ]", false, true, false, "[i:1,null]",
@@ -138,15 +133,16 @@ TEST(Parser, ClosingBracketAfterComments) {
       {"an unclosed comment", "[ /* c ]", true, false, false, "[null]", error(3, kValueExpected)},
       {"a slash that begins no comment", "[1, /x ]", true, true, false, "[i:1,null]",
        error(5, kValueExpected)},
-      {"the object case", "{\"a\":1, /* c */ }", true, true, false, "{\"a\":i:1}", ""},
+      {"the object case", "{\"a\":1, /* c */ }", true, true, false, "{\"a\":i:1}", {}},
   };
   for (const BracketCase& c : cases) {
-    const grove_test::Parsed parsed =
-        parseWith(c.text, {{"allowComments", c.comments},
-                           {"allowTrailingCommas", c.trailingCommas},
-                           {"allowDroppedNullPlaceholders", c.dropped}});
+    const std::vector<Setting> settings = {{"allowComments", c.comments},
+                                           {"allowTrailingCommas", c.trailingCommas},
+                                           {"allowDroppedNullPlaceholders", c.dropped}};
+    const grove_test::Parsed parsed = parseWith(c.text, settings);
     EXPECT_EQ(parsed.ok, c.errors.empty()) << c.name;
-    EXPECT_EQ(parsed.errors, c.errors) << c.name;
+    EXPECT_EQ(parsed.errors, c.errors.text) << c.name;
+    EXPECT_EQ(grove_test::errorCodes(c.text, settings), c.errors.codes) << c.name;
     EXPECT_EQ(describe(parsed.root), c.root) << c.name;
     if (c.trailingCommas) continue;
     Json::Features features;
@@ -155,20 +151,16 @@ TEST(Parser, ClosingBracketAfterComments) {
     Json::Reader reader(features);
     Json::Value root;
     EXPECT_EQ(reader.parse(c.text, root), c.errors.empty()) << c.name << " (Reader)";
-    EXPECT_EQ(reader.getFormattedErrorMessages(), c.errors) << c.name << " (Reader)";
+    EXPECT_EQ(reader.getFormattedErrorMessages(), c.errors.text) << c.name << " (Reader)";
     EXPECT_EQ(describe(root), c.root) << c.name << " (Reader)";
   }
 }
 
 TEST(Parser, RootRules) {
   expectCases({
-      {"scalar root",
-       "1",
-       {{"strictRoot", true}},
-       "i:1",
-       error(1, "A valid JSON document must be either an array or an object value.")},
-      {"array root", "[1]", {{"strictRoot", true}}, "[i:1]", ""},
-      {"a comment after the root with extra text failing", "[1] // c", {kExtra}, "[i:1]", ""},
+      {"scalar root", "1", {{"strictRoot", true}}, "i:1", error(1, kRootNotContainer)},
+      {"array root", "[1]", {{"strictRoot", true}}, "[i:1]", {}},
+      {"a comment after the root with extra text failing", "[1] // c", {kExtra}, "[i:1]", {}},
   });
 }
 
@@ -255,18 +247,18 @@ TEST(Parser, NestingLimit) {
 TEST(Parser, NoValueTooDeepIsASyntaxErrorNotTheLimit) {
   struct Case {
     const char* text;
-    std::string errors;
+    grove_test::ExpectedErrors errors;
   };
   const Case cases[] = {
       {"{\"t\":[", error(7, kValueExpected)},
       {"[[", error(3, kValueExpected)},
       {"[[ /* c */", error(11, kValueExpected)},
       {"[[x]]", error(3, kValueExpected)},
-      {"[[]]", ""},
+      {"[[]]", {}},
   };
   for (const Case& c : cases) {
     const grove_test::Parsed parsed = parseWith(c.text, {{"stackLimit", 2}});
-    EXPECT_EQ(parsed.errors, c.errors) << c.text;
+    EXPECT_EQ(parsed.errors, c.errors.text) << c.text;
   }
   EXPECT_THROW_MSG(parseWith("[[[", {{"stackLimit", 2}}), Json::RuntimeError,
                    "Exceeded stackLimit in readValue().");
@@ -277,7 +269,7 @@ TEST(Parser, DeepDocumentsNeedNoNativeStack) {
   const grove_test::Parsed parsed = parseWith(nested(depth, "7"), {{"stackLimit", depth + 1}});
   EXPECT_TRUE(parsed.ok);
   const grove_test::Parsed broken = parseWith(nested(depth, "7 8"), {{"stackLimit", depth + 1}});
-  EXPECT_EQ(broken.errors, error(depth + 3, "Missing ',' or ']' in array declaration"));
+  EXPECT_EQ(broken.errors, error(depth + 3, kArraySeparatorExpected).text);
 }
 
 TEST(Parser, ExceptionsLeaveTheErrorTextAlone) {

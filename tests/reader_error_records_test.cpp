@@ -2,10 +2,10 @@
 // checked against the formatted text of the same parse; and the limits located when thrown.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,23 +34,6 @@ struct RecordCase {
   std::vector<Setting> settings;
   std::vector<Expected> records;
 };
-
-std::string positionText(const Json::TextPosition& position) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "Line %lld, Column %lld",
-                static_cast<long long>(position.line), static_cast<long long>(position.column));
-  return buffer;
-}
-
-// The formatted list as its documented layout builds it from the records.
-std::string formatRecords(const std::vector<Json::ReaderError>& records) {
-  std::string text;
-  for (const Json::ReaderError& record : records) {
-    text += "* " + positionText(record.start) + "\n  " + record.message + "\n";
-    if (record.hasDetail) text += "See " + positionText(record.detail) + " for detail.\n";
-  }
-  return text;
-}
 
 std::unique_ptr<Json::CharReader> newReader(const std::vector<Setting>& settings) {
   Json::CharReaderBuilder builder;
@@ -116,7 +99,7 @@ TEST(ReaderErrorRecords, EachRecordMatchesTheFormattedText) {
     std::vector<Json::ReaderError> records(1);  // stale content that must go
     EXPECT_FALSE(reader->parseStructured(begin, end, &root, &records)) << c.name;
 
-    EXPECT_EQ(formatRecords(records), text) << c.name;
+    EXPECT_EQ(grove_test::errorText(records), text) << c.name;
     ASSERT_EQ(records.size(), c.records.size()) << c.name;
     for (std::size_t i = 0; i < records.size(); ++i) {
       const Json::ReaderError& got = records[i];

@@ -18,22 +18,20 @@ const Setting kExtra{"failIfExtra", true};
 const Setting kSpecials{"allowSpecialFloats", true};
 const Setting kSingleQuotes{"allowSingleQuotes", true};
 
-std::string valueExpected(int column) {
-  return "* Line 1, Column " + std::to_string(column) +
-         "\n  Syntax error: value, object or array expected.\n";
+grove_test::ExpectedErrors valueExpected(int column) {
+  return grove_test::expectedError(1, column, grove_test::kValueExpected);
 }
 
-std::string extra(int column) {
-  return "* Line 1, Column " + std::to_string(column) +
-         "\n  Extra non-whitespace after JSON value.\n";
+grove_test::ExpectedErrors extra(int column) {
+  return grove_test::expectedError(1, column, grove_test::kExtraText);
 }
 
 TEST(Scanner, WhitespaceAndTheEndOfTheDocument) {
   expectCases({
-      {"four whitespace bytes", " \t\r\n[ 1 ]\n", {}, "[i:1]", ""},
+      {"four whitespace bytes", " \t\r\n[ 1 ]\n", {}, "[i:1]", {}},
       {"form feed is no whitespace", "\f[1]", {}, "null", valueExpected(1)},
       {"vertical tab is no whitespace", "[1,\v2]", {}, "[i:1,null]", valueExpected(4)},
-      {"NUL after the root ends it", std::string("[1]\0x", 5), {kExtra}, "[i:1]", ""},
+      {"NUL after the root ends it", std::string("[1]\0x", 5), {kExtra}, "[i:1]", {}},
       {"NUL where a value is expected", std::string("\0", 1), {}, "null", valueExpected(1)},
       {"NUL inside an array", std::string("[1,\0]", 5), {}, "[i:1,null]", valueExpected(4)},
   });
@@ -41,10 +39,10 @@ TEST(Scanner, WhitespaceAndTheEndOfTheDocument) {
 
 TEST(Scanner, Literals) {
   expectCases({
-      {"the three literals", "[true,false,null]", {}, "[true,false,null]", ""},
+      {"the three literals", "[true,false,null]", {}, "[true,false,null]", {}},
       {"cut short at the end", "tru", {}, "null", valueExpected(1)},
       {"a failed literal spans one byte", "trux", {kExtra}, "null", valueExpected(1) + extra(2)},
-      {"the next byte is not looked at", "truex", {}, "true", ""},
+      {"the next byte is not looked at", "truex", {}, "true", {}},
       {"so it starts the next token", "truex", {kExtra}, "true", extra(5)},
       {"case matters", "True", {}, "null", valueExpected(1)},
   });
@@ -52,10 +50,10 @@ TEST(Scanner, Literals) {
 
 TEST(Scanner, NumberTokens) {
   expectCases({
-      {"lone minus", "[-]", {}, "[i:0]", ""},
-      {"leading plus", "+12", {}, "d:12", ""},
-      {"leading zeros", "007", {}, "i:7", ""},
-      {"point and exponent runs may be empty", "[1., -.5, 1E+2]", {}, "[d:1,d:-0.5,d:100]", ""},
+      {"lone minus", "[-]", {}, "[i:0]", {}},
+      {"leading plus", "+12", {}, "d:12", {}},
+      {"leading zeros", "007", {}, "i:7", {}},
+      {"point and exponent runs may be empty", "[1., -.5, 1E+2]", {}, "[d:1,d:-0.5,d:100]", {}},
       {"a leading point is no number", ".5", {kExtra}, "null", valueExpected(1) + extra(2)},
       {"scanning stops at the first misfit", "1.5e+10x", {kExtra}, "d:15000000000", extra(8)},
       {"minus then I without special floats spans two bytes",
@@ -73,7 +71,7 @@ TEST(Scanner, SpecialFloats) {
        "[NaN, Infinity, +Infinity, -Infinity]",
        {kSpecials},
        "[d:nan,d:inf,d:inf,d:-inf]",
-       ""},
+       {}},
       {"without the flag", "[NaN]", {}, "[null]", valueExpected(2)},
       {"without the flag, I", "[Infinity]", {}, "[null]", valueExpected(2)},
       {"cut short after the sign",
@@ -89,14 +87,14 @@ TEST(Scanner, SpecialFloats) {
 
 TEST(Scanner, StringTokens) {
   expectCases({
-      {"an escaped quote does not end the string", "\"ab\\\"c\"", {}, "\"ab\\x22c\"", ""},
+      {"an escaped quote does not end the string", "\"ab\\\"c\"", {}, "\"ab\\x22c\"", {}},
       {"unterminated", "[\"abc", {}, "[null]", valueExpected(2)},
       {"backslash at the end", "\"abc\\", {}, "null", valueExpected(1)},
       {"raw control bytes and line breaks are content",
        "\"a\tb\nc\x01\"",
        {},
        "\"a\\x09b\\x0Ac\\x01\"",
-       ""},
+       {}},
       {"single quote without the flag spans one byte",
        "'abc'",
        {kExtra},
@@ -106,21 +104,20 @@ TEST(Scanner, StringTokens) {
        "['abc', 'say \"hi\"']",
        {kSingleQuotes},
        "[\"abc\",\"say \\x22hi\\x22\"]",
-       ""},
+       {}},
       {"a backslash shields a single quote",
        "'it\\'s'",
        {kSingleQuotes},
        "null",
-       "* Line 1, Column 1\n  Bad escape sequence in string\nSee Line 1, Column 6 for "
-       "detail.\n"},
+       grove_test::expectedError(1, 1, grove_test::kBadEscape, 1, 6)},
       {"unterminated single quote", "'abc", {kSingleQuotes}, "null", valueExpected(1)},
   });
 }
 
 TEST(Scanner, CommentTokens) {
   expectCases({
-      {"line comment before the value", "// c\n1", {}, "i:1", ""},
-      {"block comment before the value", "/**/1", {}, "i:1", ""},
+      {"line comment before the value", "// c\n1", {}, "i:1", {}},
+      {"block comment before the value", "/**/1", {}, "i:1", {}},
       {"slash then another byte spans two bytes",
        "/x1",
        {kExtra},
@@ -130,7 +127,7 @@ TEST(Scanner, CommentTokens) {
       {"a final slash does not close it", "/* a /", {}, "null", valueExpected(1)},
       {"the opening star does not close it", "/*/1", {}, "null", valueExpected(1)},
       {"slash at the end", "/", {}, "null", valueExpected(1)},
-      {"comment to the end of the document", "1 // c", {kExtra}, "i:1", ""},
+      {"comment to the end of the document", "1 // c", {kExtra}, "i:1", {}},
       {"comments not allowed before a value",
        "// c\n1",
        {{"allowComments", false}},
@@ -141,20 +138,20 @@ TEST(Scanner, CommentTokens) {
        {{"allowComments", false}, kExtra},
        "i:1",
        extra(3)},
-      {"after an element regardless", "[1 // c\n]", {{"allowComments", false}}, "[i:1]", ""},
-      {"before a member name regardless", "{ /* c */ }", {{"allowComments", false}}, "{}", ""},
-      {"before the bracket of an empty array", "[ /* c */ ]", {}, "[]", ""},
+      {"after an element regardless", "[1 // c\n]", {{"allowComments", false}}, "[i:1]", {}},
+      {"before a member name regardless", "{ /* c */ }", {{"allowComments", false}}, "{}", {}},
+      {"before the bracket of an empty array", "[ /* c */ ]", {}, "[]", {}},
       {"there too with placeholders that may be dropped",
        "[ /* c */ ]",
        {{"allowDroppedNullPlaceholders", true}},
        "[]",
-       ""},
+       {}},
   });
 }
 
 TEST(Scanner, ByteOrderMark) {
   expectCases({
-      {"skipped", "\xEF\xBB\xBF[1]", {}, "[i:1]", ""},
+      {"skipped", "\xEF\xBB\xBF[1]", {}, "[i:1]", {}},
       {"kept without skipBom", "\xEF\xBB\xBF[1]", {{"skipBom", false}}, "null", valueExpected(1)},
       {"a partial mark", "\xEF\xBB[1]", {}, "null", valueExpected(1)},
       {"a mark alone", "\xEF\xBB\xBF", {}, "null", valueExpected(1)},

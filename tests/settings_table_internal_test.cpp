@@ -52,11 +52,11 @@ std::string readerCell(const Json::detail::ReaderSetting& setting, int value) {
   return value != 0 ? "true" : "false";
 }
 
-// The value a reader preset writes for `setting`, or null when it leaves the key alone.
-Json::Value readerValue(const Json::detail::ReaderSetting& setting, int value) {
-  if (value == Json::detail::kNotWritten) return Json::Value();
-  if (setting.limit != nullptr) return Json::Value(value);
-  return Json::Value(value != 0);
+// One line of JSON, members in key order.
+std::string compact(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  return Json::writeString(builder, value);
 }
 
 // A default as the README writes it: texts quoted in backticks with a tab as \t.
@@ -86,32 +86,33 @@ TEST(SettingsTable, ReadmeListsTheWriterRows) {
   EXPECT_EQ(readmeTable("### Writer settings", 2), expected);
 }
 
-TEST(SettingsTable, ReaderPresetsWriteEachRowsValue) {
-  struct Preset {
+// What each preset writes, written out: a wrong value in the table fails here.
+TEST(SettingsTable, ReaderPresetsWriteTheirValues) {
+  const struct {
     const char* name;
     void (*apply)(Json::Value*);
-    int Json::detail::ReaderSetting::*column;
-  };
-  const Preset presets[] = {
+    const char* written;
+  } presets[] = {
       {"setDefaults", Json::CharReaderBuilder::setDefaults,
-       &Json::detail::ReaderSetting::defaultValue},
+       "{\"allowComments\":true,\"allowDroppedNullPlaceholders\":false,\"allowNumericKeys\":false,"
+       "\"allowSingleQuotes\":false,\"allowSpecialFloats\":false,\"allowTrailingCommas\":true,"
+       "\"collectComments\":true,\"failIfExtra\":false,\"rejectDupKeys\":false,\"skipBom\":true,"
+       "\"stackLimit\":1000,\"strictRoot\":false}"},
       {"strictMode", Json::CharReaderBuilder::strictMode,
-       &Json::detail::ReaderSetting::strictValue},
+       "{\"allowComments\":false,\"allowDroppedNullPlaceholders\":false,\"allowNumericKeys\":false,"
+       "\"allowSingleQuotes\":false,\"allowSpecialFloats\":false,\"allowTrailingCommas\":false,"
+       "\"failIfExtra\":true,\"rejectDupKeys\":true,\"skipBom\":true,\"stackLimit\":1000,"
+       "\"strictRoot\":true}"},
       {"rfc8259Mode", Json::CharReaderBuilder::rfc8259Mode,
-       &Json::detail::ReaderSetting::rfc8259Value},
+       "{\"allowComments\":false,\"allowDroppedNullPlaceholders\":false,\"allowNumericKeys\":false,"
+       "\"allowSingleQuotes\":false,\"allowSpecialFloats\":false,\"allowTrailingCommas\":false,"
+       "\"failIfExtra\":true,\"rejectDupKeys\":true,\"skipBom\":true,\"stackLimit\":1000,"
+       "\"strictRfc8259\":true,\"strictRoot\":false}"},
   };
-  for (const Preset& preset : presets) {
-    SCOPED_TRACE(preset.name);
+  for (const auto& preset : presets) {
     Json::Value settings;
     preset.apply(&settings);
-    const Json::Value& written = settings;
-    Json::Value expected(Json::objectValue);
-    for (const Json::detail::ReaderSetting& setting : Json::detail::kReaderSettings) {
-      const Json::Value value = readerValue(setting, setting.*preset.column);
-      if (!value.isNull()) expected[setting.key] = value;
-      EXPECT_EQ(written[setting.key].type(), value.type()) << setting.key;
-    }
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(compact(settings), preset.written) << preset.name;
   }
 }
 
@@ -146,16 +147,13 @@ TEST(SettingsTable, EachReaderRowSetsItsOwnField) {
   EXPECT_TRUE(builder.validate(nullptr));
 }
 
-TEST(SettingsTable, WriterDefaultsAreEachRowsDefault) {
+TEST(SettingsTable, WriterDefaultsAreTheirValues) {
   Json::Value settings;
   Json::StreamWriterBuilder::setDefaults(&settings);
-  const Json::Value& written = settings;
-  Json::Value expected(Json::objectValue);
-  for (const Json::detail::WriterSetting& setting : Json::detail::kWriterSettings) {
-    expected[setting.key] = Json::detail::writerDefault(setting);
-    EXPECT_EQ(written[setting.key].type(), expected[setting.key].type()) << setting.key;
-  }
-  EXPECT_EQ(written, expected);
+  EXPECT_EQ(compact(settings),
+            "{\"commentStyle\":\"All\",\"dropNullPlaceholders\":false,\"emitUTF8\":false,"
+            "\"enableYAMLCompatibility\":false,\"indentation\":\"\\t\",\"precision\":17,"
+            "\"precisionType\":\"significant\",\"useSpecialFloats\":false}");
 }
 
 TEST(SettingsTable, EachWriterRowIsDecodedByItsKind) {

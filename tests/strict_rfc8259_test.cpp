@@ -1,6 +1,7 @@
 // The "strictRfc8259" setting: numbers and strings held to RFC 8259, each rejection at its byte.
 #include <grove/reader.h>
 
+#include "error_text.h"
 #include "reader_support.h"
 #include "test_support.h"
 
@@ -25,11 +26,14 @@ Parsed parseRfc8259(const std::string& text, const std::vector<Setting>& setting
   return parsed;
 }
 
-std::string at(int column) { return "* Line 1, Column " + std::to_string(column) + "\n  "; }
-
 // An error of a token starting at `column` whose offending byte is at `detail`.
 std::string error(int column, const std::string& message, int detail) {
-  return at(column) + message + "\nSee Line 1, Column " + std::to_string(detail) + " for detail.\n";
+  return grove_test::errorText(1, column, message, 1, detail);
+}
+
+// An error on the first line without an exact byte.
+std::string error(int column, const std::string& message) {
+  return grove_test::errorText(1, column, message);
 }
 
 const char kLeadingZero[] = "Leading zero in number";
@@ -90,19 +94,19 @@ TEST(StrictRfc8259, EachRejectionHasItsMessageAtItsByte) {
       {"a NUL after the root",
        std::string("123\0", 4),
        {},
-       at(4) + "Extra non-whitespace after JSON value.\n"},
+       error(4, "Extra non-whitespace after JSON value.")},
       {"a comment after an element",
        "[1 /* c */]",
        {},
-       at(4) + "Missing ',' or ']' in array declaration\n"},
+       error(4, "Missing ',' or ']' in array declaration")},
       {"a comment before a member name",
        "{ /* c */ }",
        {},
-       at(3) + "Missing '}' or object member name\n"},
+       error(3, "Missing '}' or object member name")},
       {"a comment after a member value",
        "{\"a\":1 // c\n}",
        {},
-       at(8) + "Missing ',' or '}' in object declaration\n"},
+       error(8, "Missing ',' or '}' in object declaration")},
   };
   for (const RejectCase& c : cases) {
     const Parsed parsed = parseRfc8259(c.text, c.settings);

@@ -2,6 +2,7 @@
 #include "cli_options.h"
 
 #include "diagnostics.h"
+#include "file_io.h"
 #include "settings_check.h"
 
 #include <grove/grove.h>
@@ -172,6 +173,20 @@ void applyPut(ParseState& s, const std::string& a) {
   s.putTexts.emplace_back(s.options.edits.size() - 1, a.substr(equals + 1));
 }
 
+// --patch FILE and --merge FILE: the file is read now, its JSON once the settings are final.
+void applyPatchFile(ParseState& s, Edit::Kind kind, const char* option, const std::string& a) {
+  if (a.empty()) throw UsageError(std::string(option) + " needs a file name");
+  std::string text;
+  try {
+    text = readInput(a);
+  } catch (const FileError& e) {
+    throw UsageError(e.what());
+  }
+  s.options.edits.push_back(
+      Edit{kind, Json::Pointer(""), Json::Value(), std::string(option) + " " + a});
+  s.putTexts.emplace_back(s.options.edits.size() - 1, std::move(text));
+}
+
 void applyDelete(ParseState& s, const std::string& a) {
   s.options.edits.push_back(
       Edit{Edit::remove, compilePointer("--delete", a), Json::Value(), "--delete " + a});
@@ -197,6 +212,14 @@ const OptionSpec kOptions[] = {
      "JSON Lines: each line of the input is one document, written back\n"
      "as one line",
      [](ParseState& s, const std::string&) { s.options.lines = true; }},
+    {'\0', "--concatenated", nullptr, Section::modes,
+     "documents one after another in the input (as {\"a\":1} {\"b\":2}),\n"
+     "each written as a document of its own",
+     [](ParseState& s, const std::string&) { s.options.concatenated = true; }},
+    {'\0', "--stream", nullptr, Section::modes,
+     "write one document as it is read, without holding it: members in\n"
+     "the order of the input (not sorted, repeated names kept)",
+     [](ParseState& s, const std::string&) { s.options.stream = true; }},
     {'\0', "--get", "POINTER", Section::edits,
      "write only the value that POINTER names (RFC 6901, as /server/port)", applyGet},
     {'r', "--raw", nullptr, Section::edits,
@@ -207,6 +230,19 @@ const OptionSpec kOptions[] = {
      "it keeps its comments, as does the rest of the file",
      applyPut},
     {'\0', "--delete", "POINTER", Section::edits, "remove the value POINTER names", applyDelete},
+    {'\0', "--patch", "FILE", Section::edits,
+     "apply the JSON Patch (RFC 6902) in FILE, all of it or nothing",
+     [](ParseState& s, const std::string& a) { applyPatchFile(s, Edit::patch, "--patch", a); }},
+    {'\0', "--merge", "FILE", Section::edits, "apply the JSON Merge Patch (RFC 7396) in FILE",
+     [](ParseState& s, const std::string& a) { applyPatchFile(s, Edit::merge, "--merge", a); }},
+    {'\0', "--diff", nullptr, Section::edits,
+     "with two inputs A B, write the JSON Patch (RFC 6902) that turns A\n"
+     "into B",
+     [](ParseState& s, const std::string&) { s.options.diff = true; }},
+    {'\0', "--reformat", nullptr, Section::edits,
+     "with the edits, write the whole document anew with the\n"
+     "writer's layout instead of changing only the bytes of the edits",
+     [](ParseState& s, const std::string&) { s.options.reformat = true; }},
     {'c', "--compact", nullptr, Section::output,
      "one line; comments are dropped unless --comments all asks for them\n"
      "(a // comment ends its line)",
@@ -364,6 +400,20 @@ void checkCombinations(const ParseState& state) {
     throw UsageError("--get writes one value, so it takes no --put, --delete or --in-place");
   }
   if (options.raw && !options.get) throw UsageError("--raw needs --get");
+  if (options.reformat && !editing) throw UsageError("--reformat needs --put or --delete");
+  if (options.diff && (options.inputs.size() != 2 || editing || options.get ||
+                       options.mode != Mode::write || options.lines)) {
+    throw UsageError("--diff takes two inputs and no edits, --get, --lines or mode");
+  }
+  if (options.lines && options.concatenated) {
+    throw UsageError("--lines cannot be combined with --concatenated");
+  }
+  if (options.stream && (options.lines || options.concatenated || editing || options.get ||
+                         options.diff || options.mode != Mode::write)) {
+    throw UsageError(
+        "--stream writes one document as it is read, so it takes no --lines, --concatenated, "
+        "--get, edits, --diff, --check or --in-place");
+  }
   if (options.lines && state.indentationChosen &&
       !options.writer.settings["indentation"].asString().empty()) {
     throw UsageError("--lines writes each document on one line, so it takes no indentation");
@@ -419,6 +469,8 @@ Options parseCommandLine(int argc, const char* const* argv) {
   Options& options = state.options;
   if (options.inputs.empty()) options.inputs.emplace_back(kStdinName);
   checkCombinations(state);
+  // A layout asked for is a layout for the whole document.
+  if (state.indentationChosen || state.commentsChosen) options.reformat = true;
   settleSettings(state);
   for (const auto& put : state.putTexts) {
     Edit& edit = options.edits[put.first];

@@ -29,10 +29,11 @@ enum class Mode {
 
 /// One change to each document, made in command-line order.
 struct Edit {
-  enum Kind { put, remove };
+  enum Kind { put, remove, patch, merge };
   Kind kind;
   Json::Pointer pointer;
-  Json::Value value;     ///< what `put` stores (its payload, with its own comments inside)
+  Json::Value value;     ///< what `put` stores (its payload, with its own comments inside), or the
+                         ///< patch document of `patch` (RFC 6902) and `merge` (RFC 7396)
   std::string argument;  ///< the option and its argument as given, for messages
 };
 
@@ -44,9 +45,16 @@ struct Options {
   std::vector<std::string> inputs;   ///< file names, "-" for standard input; never empty
   std::string output;                ///< `-o FILE`; empty for standard output
   bool lines = false;                ///< JSON Lines: one document per line, in and out
+  bool concatenated = false;         ///< documents one after another, each written on its own
+  bool stream = false;               ///< one document written from events, members in input order
   std::optional<Json::Pointer> get;  ///< write only the value this names
   bool raw = false;                  ///< with `get`: a string value as its bytes
   std::vector<Edit> edits;
+  /// `--reformat`, or a layout option: the edits are made on the tree and the whole document is
+  /// written anew; otherwise they change only their own bytes of the text.
+  bool reformat = false;
+  /// `--diff`: print the JSON Patch from the first input to the second.
+  bool diff = false;
   Json::CharReaderBuilder reader;  ///< the builder's defaults, changed by the options
   Json::StreamWriterBuilder writer;
 };

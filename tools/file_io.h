@@ -14,6 +14,12 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// An input that could not be read, as opposed to an output that could not be written.
+class InputError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 /// Every byte of the file at `path`, or of standard input when `path` is "-", NUL bytes
 /// included. Throws `FileError` when the file cannot be opened or read (a folder, for instance).
 std::string readInput(const std::string& path);

@@ -1,16 +1,20 @@
-// The grove tool's work on each input: one document, or one per line, read, edited and written
-// to its destination as the text is made.
+// The grove tool's work on each input: one document, or a sequence of them, read, edited and
+// written to its destination as the text is made; checks and sequences read as they come.
 #include "process.h"
 
 #include "diagnostics.h"
 #include "edits.h"
+#include "event_writer.h"
 #include "file_io.h"
+#include "input_file.h"
 #include "output.h"
 
 #include <grove/grove.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <istream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -38,6 +42,11 @@ std::string displayName(const std::string& input) {
 }
 
 bool startsWithBom(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
+
+// Whether the edits change only their own bytes of the text, which is then written as it is.
+bool editsInText(const Options& options) {
+  return !options.edits.empty() && !options.reformat && !options.lines;
+}
 
 // Syntax errors are never thrown, and a reader's only other `RuntimeError` besides its limits
 // is memory refused for a string copy: that ends the run as out of memory does.
@@ -91,38 +100,62 @@ ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Val
   return kSuccess;
 }
 
-// The whole text as one document; nothing is written unless all of it was read.
-ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
-                           std::ostream* out) {
-  Json::Value root;
+// Runs `read` (which fills the errors it is given and says whether the text was accepted), and
+// reports a reader limit or the errors.
+template <typename Read>
+ExitStatus readReported(const Tools& tools, const std::string& name, Read read) {
   std::vector<Json::ReaderError> errors;
   bool ok = false;
   try {
-    ok = tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
+    ok = read(errors);
   } catch (const Json::ParseLimitError& e) {
     reportAt(name, e.position(), limitMessage(e, tools.options.reader));
     return kInvalidInput;
   } catch (const Json::Exception& e) {
     return unexpectedReaderError(name, e);
   }
-  if (!ok) {
-    reportErrors(name, errors);
-    return kInvalidInput;
-  }
-  const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
-  return status != kSuccess ? status : writeDocument(tools, name, root, out);
+  if (ok) return kSuccess;
+  reportErrors(name, errors);
+  return kInvalidInput;
 }
 
-// JSON Lines: each line one document, each reported at its own line. Every line is read so
-// that every error is reported, but nothing more is written once one failed.
-ExitStatus processLines(const Tools& tools, const std::string& name, std::string_view text,
-                        std::ostream* out) {
-  Json::DocumentReader documents(tools.reading, Json::DocumentReader::Format::jsonLines,
-                                 text.data(), text.data() + text.size());
+// The whole text as one document; nothing is written unless all of it was read.
+ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
+                           std::string_view whole, std::ostream* out) {
+  Json::Value root;
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    return tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
+  });
+  if (read != kSuccess) return read;
+  const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
+  if (status != kSuccess) return status;
+  if (!editsInText(tools.options)) return writeDocument(tools, name, root, out);
+  // The whole input, its byte-order mark too, edited where the edits are and kept elsewhere.
+  std::string edited;
+  try {
+    edited = editText(tools.options.edits, std::string(whole), tools.options.reader);
+  } catch (const EditError& e) {
+    reportError(name + ": " + e.what());
+    return kInvalidInput;
+  }
+  if (out != nullptr) out->write(edited.data(), std::streamsize(edited.size()));
+  return kSuccess;
+}
+
+// Where a NUL byte stands after a document's value within its line, if one does: the reader
+// took it for the end of the line's text, so what followed would be lost without a word.
+using NulAfter = std::function<std::optional<Json::TextPosition>(std::ptrdiff_t limit)>;
+
+// One document after another (JSON Lines, or concatenated documents), each reported at its own
+// position. Every document is read so that every error is reported, but nothing more is
+// written once one failed.
+ExitStatus processSequence(const Tools& tools, const std::string& name,
+                           Json::DocumentReader& documents, const NulAfter& nulAfter,
+                           std::ostream* out) {
   Json::Value root;
   ExitStatus status = kSuccess;
   for (;;) {
-    ExitStatus line = kSuccess;
+    ExitStatus document = kSuccess;
     try {
       if (!documents.next(root)) break;
     } catch (const Json::ParseLimitError& e) {  // the next line is read after it
@@ -134,30 +167,173 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
     }
     if (!documents.good()) {
       reportErrors(name, documents.errors());
-      line = kInvalidInput;
-    } else {
-      const std::size_t limit = static_cast<std::size_t>(root.getOffsetLimit());
-      line = checkNoNul(name, text, root.getOffsetLimit(),
-                        std::min(text.find('\n', limit), text.size()), true);
+      document = kInvalidInput;
+    } else if (nulAfter) {
+      if (const std::optional<Json::TextPosition> nul = nulAfter(root.getOffsetLimit())) {
+        reportAt(name, *nul, "NUL byte after the JSON value");
+        document = kInvalidInput;
+      }
     }
-    if (line == kSuccess) {
+    if (document == kSuccess) {
       const Json::TextPosition& start = documents.position();
       const std::string where =
           name + ":" + std::to_string(start.line) + ":" + std::to_string(start.column);
-      line = writeDocument(tools, where, root, status == kSuccess ? out : nullptr);
+      document = writeDocument(tools, where, root, status == kSuccess ? out : nullptr);
     }
-    status = std::max(status, line);
+    status = std::max(status, document);
   }
   return status;
 }
 
+Json::DocumentReader::Format sequenceFormat(const Options& options) {
+  return options.lines ? Json::DocumentReader::Format::jsonLines
+                       : Json::DocumentReader::Format::concatenated;
+}
+
+// A sequence held whole in memory (for --in-place, which compares the new text with it).
+ExitStatus processLines(const Tools& tools, const std::string& name, std::string_view text,
+                        std::ostream* out) {
+  Json::DocumentReader documents(tools.reading, sequenceFormat(tools.options), text.data(),
+                                 text.data() + text.size());
+  NulAfter nulAfter;
+  if (tools.options.lines) {
+    nulAfter = [text](std::ptrdiff_t limit) -> std::optional<Json::TextPosition> {
+      const std::size_t from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(limit, 0));
+      const std::size_t nul = text.substr(0, text.find('\n', from)).find('\0', from);
+      if (nul == std::string_view::npos) return std::nullopt;
+      return positionIn(text, nul, true);
+    };
+  }
+  return processSequence(tools, name, documents, nulAfter, out);
+}
+
+// Finds where the root value ends, as a tree parse's `getOffsetLimit` gives it, and lets the
+// input forget the NUL bytes inside the value as it goes.
+class RootLimit final : public Json::EventHandler {
+ public:
+  explicit RootLimit(InputFile& file) : file_(file) {}
+  std::ptrdiff_t limit() const { return limit_; }
+
+  bool startObject(std::ptrdiff_t) override { return open(); }
+  bool startArray(std::ptrdiff_t) override { return open(); }
+  bool endObject(std::ptrdiff_t limit) override { return close(limit); }
+  bool endArray(std::ptrdiff_t limit) override { return close(limit); }
+  bool nullValue(std::ptrdiff_t, std::ptrdiff_t limit) override { return scalar(limit); }
+  bool boolValue(bool, std::ptrdiff_t, std::ptrdiff_t limit) override { return scalar(limit); }
+  bool intValue(Json::LargestInt, std::ptrdiff_t, std::ptrdiff_t limit) override {
+    return scalar(limit);
+  }
+  bool uintValue(Json::LargestUInt, std::ptrdiff_t, std::ptrdiff_t limit) override {
+    return scalar(limit);
+  }
+  bool doubleValue(double, std::ptrdiff_t, std::ptrdiff_t limit) override { return scalar(limit); }
+  bool stringValue(const char*, const char*, std::ptrdiff_t, std::ptrdiff_t limit) override {
+    return scalar(limit);
+  }
+
+ private:
+  bool open() {
+    ++depth_;
+    return true;
+  }
+  bool close(std::ptrdiff_t limit) {
+    --depth_;
+    file_.forgetBefore(limit);
+    return scalar(limit);
+  }
+  bool scalar(std::ptrdiff_t limit) {
+    if (depth_ == 0) limit_ = limit;
+    return true;
+  }
+
+  InputFile& file_;
+  long depth_ = 0;
+  std::ptrdiff_t limit_ = 0;
+};
+
+// --check of one document: read through events, never whole.
+ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile& file) {
+  std::istream in(&file);
+  Json::EventReader events(tools.reading);
+  RootLimit root(file);
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    const bool ok = events.parse(in, root);
+    errors = events.errors();
+    return ok;
+  });
+  if (read != kSuccess) return read;
+  file.drain();
+  if (const std::optional<Json::TextPosition> nul = file.nulFrom(root.limit(), false)) {
+    reportAt(name, *nul, "NUL byte after the JSON value");
+    return kInvalidInput;
+  }
+  return kSuccess;
+}
+
+// --stream: one document written from its events as they come, checked for a NUL byte after
+// it once written.
+ExitStatus writeStreamed(const Tools& tools, const std::string& name, InputFile& file,
+                         std::ostream& out) {
+  std::istream in(&file);
+  Json::EventReader events(tools.reading);
+  EventWriter writer(tools.options.writer, out);
+  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
+    const bool ok = events.parse(in, writer);
+    errors = events.errors();
+    return ok;
+  });
+  if (read != kSuccess) return read;
+  writer.finish();
+  out.put('\n');
+  file.drain();
+  if (const std::optional<Json::TextPosition> nul = file.nulFrom(writer.rootLimit(), false)) {
+    reportAt(name, *nul, "NUL byte after the JSON value");
+    return kInvalidInput;
+  }
+  return kSuccess;
+}
+
+// What is read from its input as it comes, in bounded memory: --check, --stream, and
+// sequences written to standard output or a file. What is made so far goes out before the
+// input is read again.
+bool streams(const Options& options) {
+  return options.mode != Mode::inPlace &&
+         (options.mode == Mode::check || options.lines || options.concatenated || options.stream);
+}
+
+ExitStatus processStream(const Tools& tools, Output* shared, const std::string& input) {
+  const std::string name = displayName(input);
+  try {
+    InputFile file(input, tools.options.reader.settings_["skipBom"].asBool());
+    std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
+    if (out != nullptr) file.beforeRead([out] { out->flush(); });
+    if (tools.options.stream) return writeStreamed(tools, name, file, *out);
+    if (!tools.options.lines && !tools.options.concatenated)
+      return checkDocument(tools, name, file);
+    std::istream in(&file);
+    Json::DocumentReader documents(tools.reading, sequenceFormat(tools.options), in);
+    NulAfter nulAfter;
+    if (tools.options.lines) {
+      nulAfter = [&file](std::ptrdiff_t limit) { return file.nulFrom(limit, true); };
+    }
+    const ExitStatus status = processSequence(tools, name, documents, nulAfter, out);
+    if (out != nullptr) out->flush();
+    return status;
+  } catch (const InputError& e) {
+    reportError(e.what());
+    return kUsageOrFileError;
+  }
+}
+
 ExitStatus processText(const Tools& tools, const std::string& name, std::string_view text,
-                       std::ostream* out) {
-  return tools.options.lines ? processLines(tools, name, text, out)
-                             : processDocument(tools, name, text, out);
+                       std::string_view whole, std::ostream* out) {
+  return tools.options.lines || tools.options.concatenated
+             ? processLines(tools, name, text, out)
+             : processDocument(tools, name, text, whole, out);
 }
 
 ExitStatus processInput(const Tools& tools, Output* shared, const std::string& input) {
+  if (streams(tools.options)) return processStream(tools, shared, input);
   const std::string name = displayName(input);
   const bool inPlace = tools.options.mode == Mode::inPlace;
   // A file rewritten in place stays locked from before it is read until it is replaced.
@@ -176,21 +352,53 @@ ExitStatus processInput(const Tools& tools, Output* shared, const std::string& i
 
   if (!inPlace) {
     std::ostream* out = shared != nullptr ? &shared->stream() : nullptr;
-    const ExitStatus status = processText(tools, name, text, out);
+    const ExitStatus status = processText(tools, name, text, bytes, out);
     if (out != nullptr) out->flush();
     return status;
   }
   try {
     InPlaceOutput out(input, bytes);
-    // The mark the reader skipped is part of the file, and stays.
-    if (bom) out.stream().write(kBom.data(), kBom.size());
-    const ExitStatus status = processText(tools, name, text, &out.stream());
+    // The mark the reader skipped is part of the file, and stays (an edited text keeps its own).
+    if (bom && !editsInText(tools.options)) out.stream().write(kBom.data(), kBom.size());
+    const ExitStatus status = processText(tools, name, text, bytes, &out.stream());
     if (status == kSuccess) out.finish();  // otherwise the file stays as it was
     return status;
   } catch (const FileError& e) {
     reportError(e.what());
     return kUsageOrFileError;
   }
+}
+
+// --diff: both inputs read as documents, then the patch from the first to the second.
+ExitStatus processDiff(const Tools& tools, std::ostream& out) {
+  Json::Value documents[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = displayName(tools.options.inputs[std::size_t(i)]);
+    std::string bytes;
+    try {
+      bytes = readInput(tools.options.inputs[std::size_t(i)]);
+    } catch (const FileError& e) {
+      reportError(e.what());
+      return kUsageOrFileError;
+    }
+    std::string_view text = bytes;
+    if (tools.options.reader.settings_["skipBom"].asBool() && startsWithBom(text))
+      text.remove_prefix(kBom.size());
+    std::vector<Json::ReaderError> errors;
+    try {
+      if (!tools.reader->parseStructured(text.data(), text.data() + text.size(), &documents[i],
+                                         &errors)) {
+        reportErrors(name, errors);
+        return kInvalidInput;
+      }
+    } catch (const Json::ParseLimitError& e) {
+      reportAt(name, e.position(), limitMessage(e, tools.options.reader));
+      return kInvalidInput;
+    }
+  }
+  tools.writer->write(Json::diffPatch(documents[0], documents[1]), &out);
+  out.put('\n');
+  return kSuccess;
 }
 
 }  // namespace
@@ -217,9 +425,13 @@ ExitStatus processAll(const Options& options) {
         shared = std::make_unique<FileOutput>(options.output);
       }
     }
-    for (const std::string& input : options.inputs) {
-      current = &input;
-      status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+    if (options.diff) {
+      status = processDiff(tools, shared->stream());
+    } else {
+      for (const std::string& input : options.inputs) {
+        current = &input;
+        status = std::max(status, static_cast<int>(processInput(tools, shared.get(), input)));
+      }
     }
     current = nullptr;
     // An output file is replaced only by a complete run; what reached standard output stays.

@@ -2,8 +2,10 @@
 #ifndef GROVE_GROVE_H
 #define GROVE_GROVE_H
 
+#include <grove/convert.h>
 #include <grove/patch.h>
 #include <grove/reader.h>
+#include <grove/text_editor.h>
 #include <grove/types.h>
 #include <grove/value.h>
 #include <grove/writer.h>

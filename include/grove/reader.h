@@ -12,6 +12,7 @@
 namespace Json {
 
 namespace detail {
+struct EventState;
 struct LegacyState;
 struct SequenceState;
 }  // namespace detail
@@ -73,8 +74,14 @@ class GROVE_API CharReader {
 };
 
 /// The factory of configurable readers. Its settings are the members of `settings_`, by key;
-/// the table "Reader settings" of the README lists every key with what `setDefaults`,
-/// `strictMode` and `rfc8259Mode` write and what it enables.
+/// the table @ref reader_settings "Reader settings" (also in the README) lists every key with
+/// what `setDefaults`, `strictMode` and `rfc8259Mode` write and what it enables.
+///
+/// @snippet edit_config.cpp read
+///
+/// A syntax error is reported with its line and column, not thrown:
+///
+/// @snippet syntax_error.cpp errors
 ///
 /// "strictRfc8259" (false when absent; neither `setDefaults` nor `strictMode` writes it)
 /// rejects what RFC 8259 forbids in numbers and strings, each at the offending byte (the "See"
@@ -97,9 +104,10 @@ class GROVE_API CharReaderBuilder : public CharReader::Factory {
   CharReaderBuilder();
   ~CharReaderBuilder() override;
 
-  /// A reader configured from a copy of the settings; later changes do not reach it. Throws
-  /// the `LogicError` of the failing conversion when a flag is not convertible to bool or
-  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range").
+  /// A reader configured from a copy of the settings; later changes do not reach it.
+  /// @throws LogicError the failing conversion's, when a flag is not convertible to bool or
+  /// "stackLimit" to an unsigned 32-bit integer (for example "LargestInt out of UInt range");
+  /// the builder is unchanged.
   CharReader* newCharReader() const override;
 
   /// Whether every key of the settings is one of the known ones. With `invalid` not
@@ -150,6 +158,13 @@ GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& fa
 /// whitespace between concatenated documents is dropped as it is passed. One thread uses a
 /// reader at a time. It can be moved but not copied; a moved-from reader may only
 /// be assigned to or destroyed.
+///
+/// @snippet read_lines.cpp lines
+///
+/// @par Exceptions
+/// Syntax errors are reported, not thrown. The constructors throw the `LogicError` of an
+/// invalid setting; `next` throws `ParseLimitError` for a reader limit and passes a stream's
+/// exception through, after which the reader is still usable as each case says.
 class GROVE_API DocumentReader {
  public:
   /// How the documents of the input are told apart.
@@ -179,16 +194,19 @@ class GROVE_API DocumentReader {
   DocumentReader(const CharReaderBuilder& builder, Format format, const char* begin,
                  const char* end);
   /// Reads what `in`'s buffer yields, `bufferSize` bytes at a time (at least 64); the caller
-  /// keeps `in` alive while reading. Each refill waits for a whole buffer or the end of the
-  /// input, so a slow source (a pipe being written) yields its documents block by block, not
-  /// line by line. When the stream buffer throws, the documents it gave whole before are still
-  /// returned; then `next` throws that exception, and afterwards returns false. A document that
-  /// more bytes could have changed is not returned: a line without its LF, or a document ending
-  /// within a few bytes of the failure that is a number at its very end or was read with
-  /// errors. A stream that cannot be read at all (its failbit or badbit set, as for a file that
-  /// did not open, or no stream buffer) is not read: the first `next` throws `RuntimeError` "in
-  /// Json::DocumentReader: the input stream is not readable (failbit or badbit set, or no stream
-  /// buffer)" and the sequence ends. The stream's state flags are left alone. Throws as above.
+  /// keeps `in` alive while reading. Each refill asks the stream buffer for the rest of the
+  /// buffer once (`sgetn`) and reads on with what it gave: a `std::filebuf` waits for a whole
+  /// buffer or the end of the input, so a slow source (a pipe being written) yields its
+  /// documents block by block; a stream buffer whose `sgetn` returns what is ready yields each
+  /// document as soon as its text is in. When the stream buffer throws, the documents it gave whole
+  /// before are still returned; then `next` throws that exception, and afterwards returns false. A
+  /// document that more bytes could have changed is not returned: a line without its LF, or a
+  /// document ending within a few bytes of the failure that is a number at its very end or was read
+  /// with errors. A stream that cannot be read at all (its failbit or badbit set, as for a file
+  /// that did not open, or no stream buffer) is not read: the first `next` throws `RuntimeError`
+  /// "in Json::DocumentReader: the input stream is not readable (failbit or badbit set, or no
+  /// stream buffer)" and the sequence ends. The stream's state flags are left alone. Throws as
+  /// above.
   DocumentReader(const CharReaderBuilder& builder, Format format, std::istream& in,
                  std::size_t bufferSize = kDefaultBufferSize);
   ~DocumentReader();
@@ -223,6 +241,108 @@ class GROVE_API DocumentReader {
 
  private:
   std::unique_ptr<detail::SequenceState> state_;
+};
+
+/// Receives the events of an `EventReader` parse, in the order of the text. Each operation
+/// returns true to go on or false to stop the parse there; this base class goes on and keeps
+/// nothing, so a handler overrides only what it needs. Offsets are input byte offsets, as the
+/// tree's `getOffsetStart` and `getOffsetLimit` give them: `start` the first byte of a token,
+/// `limit` one past its last. Texts passed as [begin, end) are valid only during the call.
+///
+/// The values are those the tree would hold: numbers as `intValue` (up to 2^63 - 1), then
+/// `uintValue`, else double; strings and member names with their escapes decoded, a numeric
+/// member name ("allowNumericKeys") as its number text; a dropped null placeholder as a null.
+/// A repeated member name is reported each time (the tree keeps the last value). Comments are
+/// reported only when the settings "collectComments" and "allowComments" are both set, as the
+/// tree would store them (line ends made LF): a comment on the line where a value ended, right
+/// after it, as `commentAfterOnSameLine` for that value, as soon as it is read; the comments
+/// before a value (or a member name) gathered into one text, as `commentBefore` just before the
+/// value's first event; those after the root as `commentAfter`, last.
+class GROVE_API EventHandler {
+ public:
+  virtual ~EventHandler();
+  /// A `{` at `start`.
+  virtual bool startObject(std::ptrdiff_t start);
+  /// The object's end: `limit` is just past its `}`.
+  virtual bool endObject(std::ptrdiff_t limit);
+  /// A `[` at `start`.
+  virtual bool startArray(std::ptrdiff_t start);
+  /// The array's end: `limit` is just past its `]`.
+  virtual bool endArray(std::ptrdiff_t limit);
+  /// The name of the next member, decoded; [start, limit) is its token.
+  virtual bool memberName(const char* begin, const char* end, std::ptrdiff_t start,
+                          std::ptrdiff_t limit);
+  /// `null` (or a dropped placeholder, on the byte before its separator).
+  virtual bool nullValue(std::ptrdiff_t start, std::ptrdiff_t limit);
+  /// `true` or `false`.
+  virtual bool boolValue(bool value, std::ptrdiff_t start, std::ptrdiff_t limit);
+  /// An integer the tree holds as `intValue`.
+  virtual bool intValue(LargestInt value, std::ptrdiff_t start, std::ptrdiff_t limit);
+  /// An integer the tree holds as `uintValue`.
+  virtual bool uintValue(LargestUInt value, std::ptrdiff_t start, std::ptrdiff_t limit);
+  /// Any other number, and `NaN` and the infinities ("allowSpecialFloats").
+  virtual bool doubleValue(double value, std::ptrdiff_t start, std::ptrdiff_t limit);
+  /// A string, decoded.
+  virtual bool stringValue(const char* begin, const char* end, std::ptrdiff_t start,
+                           std::ptrdiff_t limit);
+  /// A comment's text and where it belongs; [start, limit) is the range of the text it came
+  /// from (from the first to the last of comments gathered into one).
+  virtual bool comment(const char* begin, const char* end, CommentPlacement placement,
+                       std::ptrdiff_t start, std::ptrdiff_t limit);
+};
+
+/// Reads a document as events instead of a tree, with the settings of a `CharReaderBuilder`:
+/// the same engine, so the same text is accepted or rejected with the same error records
+/// (codes, messages, positions) as `CharReader::parseStructured` gives, and the same limits
+/// throw. Memory is the nesting stack and the current token, whatever the size of the text
+/// (with "rejectDupKeys", also the names of each open object); from a stream, a window that
+/// starts at `bufferSize` bytes and grows only as far as one token (or one member name and its
+/// colon) needs. Once an error has been found no more events are delivered; the parse still
+/// goes on as a tree parse would, to find the same errors. One thread uses a reader at a time;
+/// it can be moved, not copied (a moved-from reader may only be assigned to or destroyed).
+class GROVE_API EventReader {
+ public:
+  /// The stream buffer size a parse starts with.
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  /// Takes a copy of the builder's settings. Throws the `LogicError` of
+  /// `CharReaderBuilder::newCharReader` for an invalid setting.
+  explicit EventReader(const CharReaderBuilder& builder);
+  ~EventReader();
+  /// Takes over `other`'s settings and last errors.
+  EventReader(EventReader&& other) noexcept;
+  /// As the move constructor, releasing what this reader held.
+  EventReader& operator=(EventReader&& other) noexcept;
+  EventReader(const EventReader&) = delete;
+  EventReader& operator=(const EventReader&) = delete;
+
+  /// Reads the bytes [begin, end) (a leading byte-order mark skipped under "skipBom") and tells
+  /// `handler` what they hold. True when the text was accepted and the handler did not stop.
+  /// Throws `ParseLimitError` for the nesting and member-name limits, as a tree parse does;
+  /// `errors()` is then empty. What the handler throws passes through.
+  bool parse(const char* begin, const char* end, EventHandler& handler);
+  /// As above, for everything `in`'s buffer yields; the stream is read `bufferSize` bytes (at
+  /// least 64) at a time. What the stream buffer throws passes through once the events of the
+  /// text read before it have been delivered; a stream that cannot be read (failbit or badbit
+  /// set) throws the `RuntimeError` that `DocumentReader` documents.
+  bool parse(std::istream& in, EventHandler& handler, std::size_t bufferSize = kDefaultBufferSize);
+  /// Checks the bytes [begin, end) without keeping anything: the verdict and errors of `parse`
+  /// (and of a tree parse), faster, as no value is built or decoded beyond what a verdict needs.
+  /// Throws as `parse`.
+  bool check(const char* begin, const char* end);
+  /// As above, for everything `in`'s buffer yields, as `parse` reads it.
+  bool check(std::istream& in, std::size_t bufferSize = kDefaultBufferSize);
+
+  /// Whether the handler stopped the last parse (which then returned false).
+  bool stopped() const;
+  /// The errors of the last parse or check, as `CharReader::parseStructured` gives them; empty
+  /// when the text was accepted or the handler stopped before an error was found.
+  const std::vector<ReaderError>& errors() const;
+  /// Those errors as `CharReader::parse` formats them.
+  String formattedErrors() const;
+
+ private:
+  std::unique_ptr<detail::EventState> state_;
 };
 
 /// Parses the whole of `in` into `root` with the default settings. Throws `RuntimeError` whose

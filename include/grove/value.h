@@ -42,6 +42,9 @@ struct ValueAccess;
 /// One node of a JSON tree: null, a signed or unsigned 64-bit integer, a double, a byte string,
 /// a boolean, an array or an object. Arrays and objects own their members; copying is deep.
 ///
+/// @snippet value_tour.cpp build
+///
+/// @par Exceptions
 /// Failures are reported by `LogicError` (broken precondition, with the exact message given in
 /// each operation's comment) or `RuntimeError` (no memory for a string copy). An operation that
 /// throws has changed nothing, except where its comment says otherwise.
@@ -586,32 +589,42 @@ class GROVE_API Path {
 /// text, each unescaped ("~1" stands for '/', "~0" for '~'). The empty text names the root.
 /// An array step is "0" or a decimal number without leading zeros, or "-", which names the
 /// place after the last element. A `Pointer` never changes after construction.
+///
+/// @snippet pointer_edit.cpp pointer
+///
+/// @par Exceptions
+/// Every failure is a `LogicError` whose message names the pointer and, for a step, its number
+/// (from 1) and token. `find` and the constructor change nothing; `make` keeps the values its
+/// earlier steps created.
 class GROVE_API Pointer {
  public:
-  /// Compiles `text`. Throws `LogicError` "in Json::Pointer: "TEXT": must be empty or begin
-  /// with '/'" or "in Json::Pointer: "TEXT": step N ("TOKEN"): '~' must be followed by 0 or 1",
-  /// steps counted from 1.
+  /// Compiles `text`.
+  /// @throws LogicError "in Json::Pointer: "TEXT": must be empty or begin with '/'" or
+  /// "in Json::Pointer: "TEXT": step N ("TOKEN"): '~' must be followed by 0 or 1", steps
+  /// counted from 1.
   explicit Pointer(const String& text);
 
   /// The value the pointer names, or null when a member or an element on the way is absent
   /// (a gap of a sparse array is absent, and so is anything below it; "-" names no element).
-  /// Never modifies the tree. Throws `LogicError` "in Json::Pointer:
-  /// "TEXT": step N ("TOKEN"): cannot step into KIND" when a step meets a scalar or null (KIND
-  /// is "null", "a boolean", "a number" or "a string"), and "... step N ("TOKEN"): not an
-  /// array index" when an array is stepped into by anything else than an index or "-".
+  /// Never modifies the tree.
+  /// @throws LogicError "in Json::Pointer: "TEXT": step N ("TOKEN"): cannot step into KIND"
+  /// when a step meets a scalar or null (KIND is "null", "a boolean", "a number" or "a
+  /// string"), and "... step N ("TOKEN"): not an array index" when an array is stepped into by
+  /// anything else than an index or "-".
   const Value* find(const Value& root) const;
   /// As above, for a tree the caller may change through the result.
   Value* find(Value& root) const;
   /// The value the pointer names, created with every container and member on the way: a null
   /// value becomes an array when the step into it is an index or "-", an object otherwise, and
-  /// "-" appends a null element. Throws the `LogicError`s of `find` for a scalar on the way or a
-  /// bad array step, and those of the writable subscripts and `append` for an index they
-  /// refuse. The values created by earlier steps stay in the tree.
+  /// "-" appends a null element.
+  /// @throws LogicError those of `find` for a scalar on the way or a bad array step, and those
+  /// of the writable subscripts and `append` for an index they refuse. The values created by
+  /// earlier steps stay in the tree.
   Value& make(Value& root) const;
   /// Removes the value the pointer names from its object or array, moving it into `*removed`
-  /// when not null (as `removeMember` and `removeIndex` do); false when it is absent. Throws the
-  /// `LogicError`s of `find` for the steps up to its container, and "in Json::Pointer: "":
-  /// cannot remove the root" for the empty pointer.
+  /// when not null (as `removeMember` and `removeIndex` do); false when it is absent.
+  /// @throws LogicError those of `find` for the steps up to its container, and "in
+  /// Json::Pointer: "": cannot remove the root" for the empty pointer; the tree is unchanged.
   bool remove(Value& root, Value* removed = nullptr) const;
 
   /// The text the pointer was compiled from.

@@ -78,7 +78,11 @@ class GROVE_API StreamWriter {
 GROVE_API String writeString(const StreamWriter::Factory& factory, const Value& root);
 
 /// The configurable writer factory. Its settings are the members of `settings`, by key; the
-/// table "Writer settings" of the README lists every key with its default and what it does.
+/// table @ref writer_settings "Writer settings" (also in the README) lists every key with its
+/// default and what it does.
+///
+/// @snippet build_document.cpp write
+///
 /// An empty "indentation" writes one line, and the colon loses its spaces (unless
 /// "enableYAMLCompatibility" asks for ": "); yet a line comment ends its line, and a comment
 /// never follows other text on its line. "precisionType" "shortest" writes each double as the
@@ -93,10 +97,11 @@ class GROVE_API StreamWriterBuilder : public StreamWriter::Factory {
   ~StreamWriterBuilder() override;
 
   /// A new writer configured from the current settings (unknown keys are ignored).
-  /// Throws `RuntimeError` "commentStyle must be 'All' or 'None'" or "precisionType must be
+  /// @throws RuntimeError "commentStyle must be 'All' or 'None'" or "precisionType must be
   /// 'significant' or 'decimal'" for other texts (the comment style is tested first; the
-  /// message names only these two, though "shortest" is accepted too), and the conversions'
-  /// `LogicError`s for settings of a kind they reject.
+  /// message names only these two, though "shortest" is accepted too).
+  /// @throws LogicError the conversions', for settings of a kind they reject.
+  /// The builder is unchanged either way.
   StreamWriter* newStreamWriter() const override;
 
   /// Whether every settings key is one of the known ones. With `invalid` null, returns

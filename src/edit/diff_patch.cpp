@@ -20,18 +20,6 @@ struct Work {
   String path;
 };
 
-// Whether a step may be left out before its path is built: two equal scalars, the common case.
-bool isSameScalar(const Value* from, const Value* to) {
-  return from != nullptr && to != nullptr && !from->isArray() && !from->isObject() && *from == *to;
-}
-
-// Queues the step for the values at the member or element `step` below `work`'s path.
-template <typename Step>
-void queue(const Work& work, const Value* from, const Value* to, const Step& step,
-           std::vector<Work>* steps) {
-  if (!isSameScalar(from, to)) steps->push_back({from, to, step()});
-}
-
 // Whether an array holds every index below its size.
 bool isDense(const Value& array) { return ValueAccess::members(array).size() == array.size(); }
 

@@ -98,8 +98,9 @@ inline const char* skipPlainText(const char* current, const char* end) {
   return current;
 }
 
-/// The end of the run of digits starting at `current`.
-inline const char* skipDigits(const char* current, const char* end) {
+/// The end of the run of digits starting at `current`; forced inline, as the number scan's
+/// inner step.
+[[gnu::always_inline]] inline const char* skipDigits(const char* current, const char* end) {
   while (end - current >= 8) {
     const int count = leadingDigits(loadLowFirst<std::uint64_t>(current));
     current += count;

@@ -20,7 +20,7 @@ class OurCharReader final : public CharReader {
       : collectComments_(settings.collectComments_), reader_(settings, kConfigurableDialect) {}
 
   bool parse(const char* beginDoc, const char* endDoc, Value* root, String* errs) override {
-    const bool ok = reader_.parse(beginDoc, endDoc, *root, collectComments_);
+    const bool ok = reader_.parse(beginDoc, endDoc, root, collectComments_);
     // Rendered now: the records point into the caller's bytes.
     if (errs != nullptr) *errs = reader_.formattedErrors();
     return ok;
@@ -28,7 +28,7 @@ class OurCharReader final : public CharReader {
 
   bool parseStructured(const char* beginDoc, const char* endDoc, Value* root,
                        std::vector<ReaderError>* errors) override {
-    const bool ok = reader_.parse(beginDoc, endDoc, *root, collectComments_);
+    const bool ok = reader_.parse(beginDoc, endDoc, root, collectComments_);
     if (errors != nullptr) *errors = reader_.errorRecords();
     return ok;
   }

@@ -5,18 +5,31 @@
 #include <grove/value.h>
 
 #include "reader/errors.h"
-#include "reader/scanner.h"
+#include "reader/token.h"
 
 namespace Json {
 namespace detail {
 
+/// A number as decoded: an `intValue`, a `uintValue` or a `doubleValue`.
+struct Number {
+  ValueType type;
+  union {
+    LargestInt integer;
+    LargestUInt unsignedInteger;
+    double real;
+  };
+};
+
 /// A number token as a signed or unsigned 64-bit integer when it is a plain integer that fits
 /// (non-negative ones up to `largestIntValue` as `intValue`), else as a double: read
 /// independently of any locale and correctly rounded, an out-of-range magnitude giving an
-/// infinity or zero, text that is no number an error. The result replaces the payload of
-/// `decoded`, whose comments and offsets stay; on failure `decoded` is left alone.
-bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
+/// infinity or zero, text that is no number an error (and `decoded` left alone).
+bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
                   ErrorList& errors);
+
+/// Whether `decodeNumber` would accept a number token, found without converting a double.
+/// When not, records the error `decodeNumber` records.
+bool checkNumberText(const Token& token, ErrorList& errors);
 
 /// Whether a number token follows RFC 8259's grammar: an optional '-', an integer part without
 /// leading zeros, then optionally a fraction and an exponent, each with at least one digit. When

@@ -78,7 +78,7 @@ bool SequenceState::nextLine(Value& root) {
     }
     const TextOrigin origin = window.originOf(lineBegin);
     root = Value();
-    engine.parseAt(lineBegin, lineEnd, root, collectComments, origin);
+    engine.parseAt(lineBegin, lineEnd, &root, collectComments, origin);
     finish();
     return true;
   }
@@ -115,7 +115,7 @@ bool SequenceState::nextDocument(Value& root) {
     Value document;
     bool found = false;
     try {
-      found = engine.parseNext(next, window.end(), document, collectComments, origin);
+      found = engine.parseNext(next, window.end(), &document, collectComments, origin);
     } catch (const ParseLimitError&) {
       // A limit is final only where more bytes could not have changed the run.
       if (refillAfterRun(nullptr)) continue;

@@ -152,13 +152,28 @@ String formatRecords(const std::vector<ReaderError>& records) {
 bool ErrorList::add(ReaderErrorCode code, const Token& token, const char* extra,
                     std::string_view argument) {
   errors_.push_back(ErrorInfo{token, code, errorMessage(code, argument), extra});
+  ++count_;
   return false;
+}
+
+void ErrorList::freeze(const char* docBegin, const char* docEnd, const TextOrigin& origin) {
+  if (errors_.empty()) return;
+  std::vector<ReaderError> made = records(docBegin, docEnd, origin);
+  frozen_.swap(made);
+  errors_.clear();
+}
+
+void ErrorList::addRecord(ReaderErrorCode code, const TextPosition& start,
+                          std::ptrdiff_t offsetLimit) {
+  frozen_.push_back(
+      ReaderError{code, errorMessage(code), start, offsetLimit, false, TextPosition{-1, 0, 0}});
+  ++count_;
 }
 
 std::vector<ReaderError> ErrorList::records(const char* docBegin, const char* docEnd,
                                             const TextOrigin& origin) const {
-  std::vector<ReaderError> records;
-  records.reserve(errors_.size());
+  std::vector<ReaderError> records(frozen_);
+  records.reserve(frozen_.size() + errors_.size());
   Locator locator(docBegin, docEnd, origin.lineColumn, origin.breaks);
   for (const ErrorInfo& error : errors_) {
     const bool hasDetail = error.extra != nullptr;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/scanner.h"
+#include "reader/token.h"
 
 namespace Json {
 namespace detail {
@@ -91,11 +91,20 @@ class ErrorList {
   /// always false, so a failing step can return what adding it returned.
   bool add(ReaderErrorCode code, const Token& token, const char* extra = nullptr,
            std::string_view argument = {});
-  void clear() { errors_.clear(); }
-  bool empty() const { return errors_.empty(); }
+  void clear() {
+    errors_.clear();
+    frozen_.clear();
+    count_ = 0;
+  }
+  bool empty() const { return count_ == 0; }
+  /// Makes records of the errors so far while their bytes [docBegin, docEnd), at `origin` of
+  /// the input, are still in memory: a reader of a stream calls it before they go.
+  void freeze(const char* docBegin, const char* docEnd, const TextOrigin& origin);
+  /// Appends an error whose position is known already.
+  void addRecord(ReaderErrorCode code, const TextPosition& start, std::ptrdiff_t offsetLimit);
 
   /// The errors with their positions in the text [docBegin, docEnd), which lies at `origin` of
-  /// its input.
+  /// its input (after those made into records before).
   std::vector<ReaderError> records(const char* docBegin, const char* docEnd,
                                    const TextOrigin& origin) const;
   /// The errors as `formatRecords` shows them.
@@ -107,6 +116,8 @@ class ErrorList {
 
  private:
   std::vector<ErrorInfo> errors_;
+  std::vector<ReaderError> frozen_;  // the earlier errors, whose bytes may be gone
+  std::size_t count_ = 0;            // of both
 };
 
 }  // namespace detail

@@ -31,7 +31,10 @@ InputWindow::InputWindow(std::istream& in, size_t capacity, bool skipBom, LineBr
         "in Json::DocumentReader: the input stream is not readable (failbit or badbit set, or "
         "no stream buffer)"));
   }
-  fill();
+  // A source that gives what it has ready may give fewer bytes than a byte-order mark has.
+  do {
+    fill();
+  } while (!exhausted_ && end_ - begin_ < 3);
   skipBomIf(skipBom);
 }
 
@@ -63,13 +66,14 @@ void InputWindow::readMore(const char* keep) {
   locator_ = Locator(begin_, end_, origin_.lineColumn, origin_.breaks);
 }
 
-// Reads until the buffer is full or the stream has nothing more. What a read brought stays when
-// a later one throws: the documents in it are still to be returned.
+// Asks for the rest of the buffer once and takes what the stream buffer gives: a file's fills
+// it, a source that gives what it has ready (the grove tool's input) is not waited for. A read
+// that throws ends the input, its exception kept.
 void InputWindow::fill() {
   char* const limit = &buffer_[0] + buffer_.size();
   char* end = &buffer_[0] + (end_ - buffer_.data());
   try {
-    while (!exhausted_ && end != limit) {
+    if (!exhausted_ && end != limit) {
       const std::streamsize got = source_->sgetn(end, limit - end);
       if (got <= 0) {
         exhausted_ = true;

@@ -41,11 +41,12 @@ class InputWindow {
   /// ascending order cost one walk over the window in all.
   TextOrigin originOf(const char* location);
 
-  /// Drops the bytes before `keep` and reads more after them, growing the buffer when `keep`
-  /// is already at its start and it is full. Afterwards `keep`'s byte is at `begin()` (or the
-  /// CR before it, so that a CR LF is counted once) and other pointers into the window are
-  /// void. Never throws for the stream: a failure is kept in `failure()`; memory refused for a
-  /// larger buffer throws `std::bad_alloc`, leaving the window unusable.
+  /// Drops the bytes before `keep` and reads more after them (one `sgetn` for the rest of the
+  /// buffer), growing the buffer when `keep` is already at its start and it is full. Afterwards
+  /// `keep`'s byte is at `begin()` (or the CR before it, so that a CR LF is counted once) and other
+  /// pointers into the window are void. Never throws for the stream: a failure is kept in
+  /// `failure()`; memory refused for a larger buffer throws `std::bad_alloc`, leaving the window
+  /// unusable.
   void readMore(const char* keep);
 
  private:

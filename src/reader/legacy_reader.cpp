@@ -68,7 +68,7 @@ bool Reader::parse(const String& document, Value& root, bool collectComments) {
 }
 
 bool Reader::parse(const char* beginDoc, const char* endDoc, Value& root, bool collectComments) {
-  return state_->engine.parse(beginDoc, endDoc, root, collectComments);
+  return state_->engine.parse(beginDoc, endDoc, &root, collectComments);
 }
 
 bool Reader::parse(std::istream& is, Value& root, bool collectComments) {

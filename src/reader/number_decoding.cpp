@@ -7,7 +7,7 @@
 #include "detail/words.h"
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
-#include "value/value_access.h"
+#include "reader/features.h"
 
 namespace Json {
 namespace detail {
@@ -44,9 +44,14 @@ bool isTooLarge(const char* current, const char* end) {
   return decades + (negativeExponent ? -exponent : exponent) > 0;
 }
 
+bool rejectNumber(const Token& token, ErrorList& errors) {
+  return errors.add(ReaderErrorCode::invalidNumber, token, nullptr,
+                    std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
+}
+
 // The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
 // that is no number an error.
-bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
+bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
   const char* begin = token.start;
   const char* end = token.end;
   // The classic reading accepts a leading '+'; std::from_chars does not.
@@ -55,14 +60,14 @@ bool decodeDouble(const Token& token, Value& decoded, ErrorList& errors) {
   const std::from_chars_result result = std::from_chars(begin, end, value);
   const bool outOfRange = result.ec == std::errc::result_out_of_range;
   if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
-    return errors.add(ReaderErrorCode::invalidNumber, token, nullptr,
-                      std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
+    return rejectNumber(token, errors);
   }
   if (outOfRange) {
     value = isTooLarge(begin, end) ? std::numeric_limits<double>::infinity() : 0.0;
     if (*begin == '-') value = -value;
   }
-  ValueAccess::setReal(decoded, value);
+  decoded.type = doubleValue;
+  decoded.real = value;
   return true;
 }
 
@@ -95,8 +100,36 @@ bool checkNumberGrammar(const Token& token, ErrorList& errors) {
   return true;
 }
 
-bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValue,
-                  ErrorList& errors) {
+namespace {
+
+// The double path for a verdict only: the number tokens that std::from_chars reads whole
+// (after a leading '+', which `decodeDouble` passes over) have a digit in the integer or
+// fraction part, and one in the exponent when there is one.
+bool checkDouble(const Token& token, Number&, ErrorList& errors) {
+  const char* current = token.start;
+  const char* end = token.end;
+  if (current != end && (*current == '-' || *current == '+')) ++current;
+  const char* integerEnd = skipDigits(current, end);
+  bool digits = integerEnd != current;
+  current = integerEnd;
+  if (current != end && *current == '.') {
+    const char* fractionEnd = skipDigits(current + 1, end);
+    digits = digits || fractionEnd != current + 1;
+    current = fractionEnd;
+  }
+  if (digits && current != end) {  // an exponent
+    if (++current != end && (*current == '+' || *current == '-')) ++current;
+    const char* exponentEnd = skipDigits(current, end);
+    digits = exponentEnd != current;
+    current = exponentEnd;
+  }
+  return (digits && current == end) || rejectNumber(token, errors);
+}
+
+// The integer path, and `Double` for the rest.
+template <bool (*Double)(const Token&, Number&, ErrorList&)>
+bool readNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                ErrorList& errors) {
   const char* current = token.start;
   const char* end = token.end;
   const bool negative = current != end && *current == '-';
@@ -110,29 +143,44 @@ bool decodeNumber(const Token& token, Value& decoded, LargestUInt largestIntValu
   while (end - current >= 8 && accumulator < kRoomForEightDigits) {
     const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
     // A shorter run ends at a byte of the token that is no digit: not an integer.
-    if (leadingDigits(word) != 8) return decodeDouble(token, decoded, errors);
+    if (leadingDigits(word) != 8) return Double(token, decoded, errors);
     accumulator = accumulator * 100000000u + eightDigitsValue(word);
     current += 8;
   }
   for (; current != end; ++current) {
-    if (!isDigit(*current)) return decodeDouble(token, decoded, errors);
+    if (!isDigit(*current)) return Double(token, decoded, errors);
     const unsigned digit = static_cast<unsigned>(*current - '0');
     if (accumulator >= threshold &&
         (accumulator > threshold || current + 1 != end || digit > lastDigitLimit)) {
-      return decodeDouble(token, decoded, errors);
+      return Double(token, decoded, errors);
     }
     accumulator = accumulator * 10 + digit;
   }
   if (negative) {
     // Split so that a magnitude of 2^63 yields the minimum without overflowing.
-    ValueAccess::setInt(decoded, -static_cast<LargestInt>(accumulator / 10) * 10 -
-                                     static_cast<LargestInt>(accumulator % 10));
+    decoded.type = intValue;
+    decoded.integer =
+        -static_cast<LargestInt>(accumulator / 10) * 10 - static_cast<LargestInt>(accumulator % 10);
   } else if (accumulator <= largestIntValue) {
-    ValueAccess::setInt(decoded, static_cast<LargestInt>(accumulator));
+    decoded.type = intValue;
+    decoded.integer = static_cast<LargestInt>(accumulator);
   } else {
-    ValueAccess::setUInt(decoded, accumulator);
+    decoded.type = uintValue;
+    decoded.unsignedInteger = accumulator;
   }
   return true;
+}
+
+}  // namespace
+
+bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                  ErrorList& errors) {
+  return readNumber<decodeDouble>(token, decoded, largestIntValue, errors);
+}
+
+bool checkNumberText(const Token& token, ErrorList& errors) {
+  Number ignored;
+  return readNumber<checkDouble>(token, ignored, kConfigurableDialect.largestIntValue, errors);
 }
 
 }  // namespace detail

@@ -1,5 +1,8 @@
-// The token scanner: whitespace, literals, numbers, strings, comments and the byte-order mark.
+// The token scanner: whitespace, literals, numbers, strings, comments and the byte-order mark;
+// over a stream, the refills of its window.
 #include "reader/scanner.h"
+
+#include "reader/input_window.h"
 
 #include <cstring>
 #include <utility>
@@ -7,45 +10,27 @@
 namespace Json {
 namespace detail {
 
-bool containsNewLine(const char* begin, const char* end) {
-  for (; begin != end; ++begin) {
-    if (*begin == '\n' || *begin == '\r') return true;
-  }
-  return false;
-}
-
-void appendNormalizedEol(const char* begin, const char* end, String& out) {
-  out.reserve(out.size() + static_cast<size_t>(end - begin));
-  while (begin != end) {
-    const char c = *begin++;
-    if (c == '\r') {
-      if (begin != end && *begin == '\n') ++begin;
-      out += '\n';
-    } else {
-      out += c;
-    }
-  }
-}
-
-void Scanner::reset(const char* begin, const char* end, bool collectComments) {
-  begin_ = begin;
-  end_ = end;
-  cursor_ = begin;
-  prevValueEnd_ = nullptr;
-  prevValue_ = nullptr;
-  prevValueCommented_ = false;
-  collectComments_ = collectComments;
-  pendingComments_.clear();
-}
-
-void Scanner::skipBom(bool skip) {
+template <bool Streaming>
+void BasicScanner<Streaming>::skipBom(bool skip) {
   if (skip && end_ - begin_ > 2 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
     begin_ += 3;
     cursor_ += 3;
   }
 }
 
-bool Scanner::readToken(Token& token) {
+template <bool Streaming>
+bool BasicScanner<Streaming>::readToken(Token& token) {
+  bool ok = scanToken(token);
+  if constexpr (Streaming) {
+    if (end_ - cursor_ <= kScanLookahead) ok = rescan(token);
+    if (token.type == tokenComment && collector_ != nullptr)
+      collector_->add(token.start, token.end, offsetOf(token.start));
+  }
+  return ok;
+}
+
+template <bool Streaming>
+bool BasicScanner<Streaming>::scanToken(Token& token) {
   skipSpaces();
   token.start = cursor_;
   token.escaped = false;
@@ -83,6 +68,11 @@ bool Scanner::readToken(Token& token) {
         break;
       case '/':
         type = readComment() ? tokenComment : tokenError;
+        // Over a stream the comment is reported once it is known to be whole.
+        if constexpr (!Streaming) {
+          if (type == tokenComment && collector_ != nullptr)
+            collector_->add(token.start, cursor_, offsetOf(token.start));
+        }
         break;
       case '0':
       case '1':
@@ -129,11 +119,13 @@ bool Scanner::readToken(Token& token) {
 }
 
 // From a '/' on: comments and the whitespace after them.
-void Scanner::skipComments() {
+template <bool Streaming>
+void BasicScanner<Streaming>::skipComments() {
   while (atByte('/')) {
-    const char* slash = cursor_++;
-    if (!readComment()) {
-      cursor_ = slash;  // left for the next token, which reports it
+    Token comment;
+    readToken(comment);
+    if (comment.type != tokenComment) {
+      cursor_ = comment.start;  // left for the next token, which reports it
       return;
     }
     skipSpaces();
@@ -141,12 +133,14 @@ void Scanner::skipComments() {
 }
 
 // After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
-TokenType Scanner::scanSigned(bool signSeen, TokenType infinity) {
+template <bool Streaming>
+TokenType BasicScanner<Streaming>::scanSigned(bool signSeen, TokenType infinity) {
   if (readNumber(signSeen)) return tokenNumber;
   return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
 }
 
-bool Scanner::match(const char* pattern, int length) {
+template <bool Streaming>
+bool BasicScanner<Streaming>::match(const char* pattern, int length) {
   if (end_ - cursor_ < length || std::memcmp(cursor_, pattern, static_cast<size_t>(length)) != 0)
     return false;
   cursor_ += length;
@@ -155,7 +149,8 @@ bool Scanner::match(const char* pattern, int length) {
 
 // Consumes digits, an optional fraction and an optional exponent, each run possibly empty; false
 // (with the 'I' consumed) when `signSeen` and an 'I' follows the sign.
-bool Scanner::readNumber(bool signSeen) {
+template <bool Streaming>
+bool BasicScanner<Streaming>::readNumber(bool signSeen) {
   if (signSeen && atByte('I')) {
     ++cursor_;
     return false;
@@ -171,7 +166,8 @@ bool Scanner::readNumber(bool signSeen) {
 }
 
 // A backslash shields the byte after it; the escape itself is judged when decoding.
-bool Scanner::readString(char quote, bool& escaped) {
+template <bool Streaming>
+bool BasicScanner<Streaming>::readString(char quote, bool& escaped) {
   for (;;) {
     const char* found = findEither(cursor_, end_, quote, '\\');
     if (found == end_) break;
@@ -187,43 +183,34 @@ bool Scanner::readString(char quote, bool& escaped) {
   return false;
 }
 
-bool Scanner::readComment() {
-  const char* begin = cursor_ - 1;
+template <bool Streaming>
+bool BasicScanner<Streaming>::readComment() {
   if (cursor_ == end_) return false;
-  bool lineComment = false;
-  bool hasLineBreak = false;
   switch (*cursor_++) {
     case '*':
-      if (!readCStyleComment(&hasLineBreak)) return false;
-      break;
+      return readCStyleComment();
     case '/':
       readCppStyleComment();
-      lineComment = true;
-      break;
+      return true;
     default:
       return false;
   }
-  if (collectComments_) addComment(begin, cursor_, placeComment(begin, lineComment, hasLineBreak));
-  return true;
 }
 
-// A CR is a line break here as it is everywhere else (in the line count, in the gap before a
-// comment, and in the text stored, where it becomes LF).
-bool Scanner::readCStyleComment(bool* hasLineBreak) {
-  *hasLineBreak = false;
+template <bool Streaming>
+bool BasicScanner<Streaming>::readCStyleComment() {
   while (cursor_ != end_) {
-    const char c = *cursor_++;
-    if (c == '*' && atByte('/')) {
+    if (*cursor_++ == '*' && atByte('/')) {
       ++cursor_;
       return true;
     }
-    if (c == '\n' || c == '\r') *hasLineBreak = true;
   }
   return false;
 }
 
 // Up to and including the line end (LF, CR, or CR LF), or to the end of the document.
-void Scanner::readCppStyleComment() {
+template <bool Streaming>
+void BasicScanner<Streaming>::readCppStyleComment() {
   while (cursor_ != end_) {
     const char c = *cursor_++;
     if (c == '\n') return;
@@ -234,30 +221,58 @@ void Scanner::readCppStyleComment() {
   }
 }
 
-CommentPlacement Scanner::placeComment(const char* begin, bool lineComment, bool hasLineBreak) {
-  if (prevValueEnd_ == nullptr || containsNewLine(prevValueEnd_, begin)) return commentBefore;
-  // A block comment that spans lines belongs to what follows it.
-  if (!lineComment && hasLineBreak) return commentBefore;
-  if (dialect_.sameLineRule == SameLineRule::lastComment) return commentAfterOnSameLine;
-  if (prevValueCommented_) return commentBefore;
-  prevValueCommented_ = true;
-  return commentAfterOnSameLine;
-}
-
-void Scanner::addComment(const char* begin, const char* end, CommentPlacement placement) {
-  if (placement != commentAfterOnSameLine) {
-    appendNormalizedEol(begin, end, pendingComments_);
-    return;
+// Whitespace up to the end of the window: more is read, and skipped too.
+template <bool Streaming>
+void BasicScanner<Streaming>::refillSpaces() {
+  while (!window_->exhausted() && end_ - cursor_ <= kScanLookahead) {
+    refill(cursor_);
+    cursor_ = skipWhitespace(cursor_, end_);
   }
-  String text;
-  appendNormalizedEol(begin, end, text);
-  prevValue_->setComment(std::move(text), commentAfterOnSameLine);
 }
 
-void Scanner::attachComments(Value& value, CommentPlacement placement) {
-  value.setComment(std::move(pendingComments_), placement);
-  pendingComments_.clear();
+// A token that ends close to the end of the window may read otherwise with the bytes after it:
+// it is read again once they are in.
+template <bool Streaming>
+bool BasicScanner<Streaming>::rescan(Token& token) {
+  bool ok = token.type != tokenError;
+  while (!window_->exhausted() && end_ - cursor_ <= kScanLookahead) {
+    cursor_ = token.start;
+    refill(cursor_);
+    ok = scanToken(token);
+  }
+  return ok;
 }
+
+// Pointers are carried over as distances from `keep`, the first byte kept.
+template <bool Streaming>
+void BasicScanner<Streaming>::refill(const char* keep) {
+  if (pin_ != nullptr && pin_ < keep) keep = pin_;
+  errors_->freeze(begin_, end_, origin_);
+  const ptrdiff_t keepOffset = offsetOf(keep);
+  const ptrdiff_t cursorDistance = cursor_ - keep;
+  const ptrdiff_t pinDistance = pin_ != nullptr ? pin_ - keep : -1;
+  if (collector_ != nullptr) collector_->forget(keep);
+  window_->readMore(keep);
+  origin_ = window_->originOf(window_->begin());
+  begin_ = window_->begin();
+  end_ = window_->end();
+  const char* kept = begin_ + (keepOffset - origin_.offset);
+  cursor_ = kept + cursorDistance;
+  if (pinDistance >= 0) pin_ = kept + pinDistance;
+  if (collector_ != nullptr) collector_->rebase(kept);
+}
+
+template <bool Streaming>
+ptrdiff_t BasicScanner<Streaming>::skipToInputEnd() {
+  if constexpr (Streaming) {
+    while (!window_->exhausted()) refill(end_);
+    cursor_ = end_;
+  }
+  return offsetOf(end_);
+}
+
+template class BasicScanner<false>;
+template class BasicScanner<true>;
 
 }  // namespace detail
 }  // namespace Json

@@ -1,52 +1,57 @@
-// The token scanner of the reader engine: tokens as pointer pairs, comments and their placement.
+// The token scanner of the reader engine: tokens as pointer pairs into the text; comments are
+// reported as spans to the comment collector.
 #ifndef GROVE_SRC_READER_SCANNER_H
 #define GROVE_SRC_READER_SCANNER_H
 
 #include <grove/value.h>
 
 #include "reader/byte_runs.h"
+#include "reader/comment_collector.h"
+#include "reader/errors.h"
 #include "reader/features.h"
+#include "reader/token.h"
 
 namespace Json {
 namespace detail {
 
-enum TokenType : unsigned char {
-  tokenEndOfStream = 0,
-  tokenObjectBegin,
-  tokenObjectEnd,
-  tokenArrayBegin,
-  tokenArrayEnd,
-  tokenString,
-  tokenNumber,
-  tokenTrue,
-  tokenFalse,
-  tokenNull,
-  tokenNaN,
-  tokenPosInf,
-  tokenNegInf,
-  tokenArraySeparator,
-  tokenMemberSeparator,
-  tokenComment,
-  tokenError
-};
+class InputWindow;
 
-/// One token: its kind and the bytes [start, end) of the document it spans.
-struct Token {
-  TokenType type;
-  const char* start;
-  const char* end;
-  bool escaped = false;  // a string token whose content holds a backslash
-};
+/// No scan looks at more than this many bytes from the cursor where it stops (the longest is
+/// the rest of "Infinity"), and the cursor goes back at most one byte. So a scan that stops
+/// more than this many bytes before the end of its text would have read the same with more
+/// text after it: what a reader of a stream in pieces relies on.
+inline constexpr ptrdiff_t kScanLookahead = 8;
 
-/// Walks a document held by the caller with one cursor. Scanning allocates nothing except the text
-/// of collected comments; nothing here throws except `Value::setComment`.
-class Scanner {
+/// Walks a document with one cursor. Scanning allocates nothing and throws nothing; each
+/// complete comment passed goes to the collector given, when there is one.
+///
+/// Over a byte range (`Streaming` false) the whole text is in memory. Over a stream the text is
+/// a window refilled when a scan comes within `kScanLookahead` bytes of its end: the token is
+/// then scanned again with more text, so a window holds at least the current token (and the
+/// pinned member name). Pointers into the window from before a refill are void afterwards,
+/// except the cursor, the pin and what the collector and the error list rebase or freeze.
+template <bool Streaming>
+class BasicScanner {
  public:
-  Scanner(const OurFeatures& features, const Dialect& dialect)
+  BasicScanner(const OurFeatures& features, const Dialect& dialect)
       : features_(features), dialect_(dialect) {}
 
-  /// Starts on the bytes [begin, end); comments are kept only when `collectComments` is set.
-  void reset(const char* begin, const char* end, bool collectComments);
+  /// Starts on the bytes [begin, end), which lie at `origin` of the input; comments go to
+  /// `collector` when it is not null.
+  void reset(const char* begin, const char* end, const TextOrigin& origin,
+             CommentCollector* collector) {
+    begin_ = begin;
+    end_ = end;
+    cursor_ = begin;
+    origin_ = origin;
+    collector_ = collector;
+    pin_ = nullptr;
+  }
+  /// Reads through `window` from now on, freezing the errors of `errors` before each refill.
+  void attach(InputWindow* window, ErrorList* errors) {
+    window_ = window;
+    errors_ = errors;
+  }
   /// Passes over a leading UTF-8 byte-order mark when `skip` is set; offsets
   /// then count from the byte after it.
   void skipBom(bool skip);
@@ -68,8 +73,12 @@ class Scanner {
     if (features_.strictRfc8259_ && !features_.allowComments_) return;
     while (token.type == tokenComment) readToken(token);
   }
-  void skipSpaces() {
+  // Forced inline: the hottest step of every parse, called from everywhere in the engine.
+  [[gnu::always_inline]] void skipSpaces() {
     if (cursor_ != end_ && isWhitespace(*cursor_)) cursor_ = skipWhitespace(cursor_ + 1, end_);
+    if constexpr (Streaming) {
+      if (end_ - cursor_ <= kScanLookahead) refillSpaces();
+    }
   }
   /// Skips whitespace and, when comments are allowed, whole comments (collected as any other);
   /// stops before a '/' that does not begin a complete comment.
@@ -91,59 +100,51 @@ class Scanner {
   void unreadByte() { --cursor_; }
   /// Goes back to `location`, the start of a token already read, to read it again.
   void rewind(const char* location) { cursor_ = location; }
-
-  /// Records `value` as the last completed value, the target of same-line comments.
-  void valueCompleted(Value& value) {
-    if (!collectComments_) return;
-    prevValueEnd_ = cursor_;
-    prevValueCommented_ = false;
-    prevValue_ = &value;
-  }
-  bool collectsComments() const { return collectComments_; }
-  /// Moves the comments gathered so far onto `value` at `placement`.
-  void attachPendingComments(Value& value, CommentPlacement placement) {
-    if (collectComments_ && !pendingComments_.empty()) attachComments(value, placement);
-  }
+  /// Keeps the bytes from `location` on in the window until `unpin`: a member name read before
+  /// its colon.
+  void pin(const char* location) { pin_ = location; }
+  void unpin() { pin_ = nullptr; }
+  /// Reads the rest of the input, dropping it, and returns the input offset of its end; the
+  /// window then holds nothing (over a byte range: the offset of its end).
+  ptrdiff_t skipToInputEnd();
+  /// Where the pinned bytes are now.
+  const char* pinned() const { return pin_; }
 
   const char* docBegin() const { return begin_; }
   const char* docEnd() const { return end_; }
   const char* cursor() const { return cursor_; }
+  const TextOrigin& origin() const { return origin_; }
+  /// The input offset of `location`, a byte of the text or its end.
+  ptrdiff_t offsetOf(const char* location) const { return origin_.offset + (location - begin_); }
 
  private:
+  bool scanToken(Token& token);
   bool match(const char* pattern, int length);
   bool readNumber(bool signSeen);
   bool readString(char quote, bool& escaped);
   bool readComment();
   void skipComments();
-  bool readCStyleComment(bool* hasLineBreak);
+  bool readCStyleComment();
   void readCppStyleComment();
-  CommentPlacement placeComment(const char* begin, bool lineComment, bool hasLineBreak);
-  void addComment(const char* begin, const char* end, CommentPlacement placement);
   TokenType scanSigned(bool signSeen, TokenType infinity);
-  void attachComments(Value& value, CommentPlacement placement);
+  void refillSpaces();
+  bool rescan(Token& token);
+  void refill(const char* keep);
 
   const OurFeatures& features_;
   const Dialect& dialect_;
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
   const char* cursor_ = nullptr;
-  const char* prevValueEnd_ = nullptr;
-  Value* prevValue_ = nullptr;
-  bool prevValueCommented_ = false;
-  bool collectComments_ = false;
-  String pendingComments_;
+  TextOrigin origin_ = kInputStart;  // of `begin_`
+  CommentCollector* collector_ = nullptr;
+  const char* pin_ = nullptr;
+  InputWindow* window_ = nullptr;
+  ErrorList* errors_ = nullptr;
 };
 
-/// No scan looks at more than this many bytes from the cursor where it stops (the longest is
-/// the rest of "Infinity"), and the cursor goes back at most one byte. So a parse that stops
-/// more than this many bytes before the end of its text would have read the same with more
-/// text after it: what a reader of a stream in pieces relies on.
-inline constexpr ptrdiff_t kScanLookahead = 8;
-
-/// Whether [begin, end) holds a CR or LF byte.
-bool containsNewLine(const char* begin, const char* end);
-/// Appends [begin, end) to `out` with each CR LF pair and each lone CR made one LF.
-void appendNormalizedEol(const char* begin, const char* end, String& out);
+using Scanner = BasicScanner<false>;
+using StreamScanner = BasicScanner<true>;
 
 }  // namespace detail
 }  // namespace Json

@@ -16,6 +16,7 @@ struct ValueAccess {
   static const Value::ObjectValues& members(const Value& container) {
     return *container.value_.map_;
   }
+  static Value::ObjectValues& members(Value& container) { return *container.value_.map_; }
 
   /// False when `value` certainly has no comment; true when it may have one.
   static bool mayHaveComments(const Value& value) { return value.comments_.ptr_ != nullptr; }

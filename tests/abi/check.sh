@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Compares the exported interface of a built libgrove.so with the committed one: the list of
-# exported symbols, the ABI as abidiff sees it (the library needs debug information: build it
-# with the abi preset), and that it needs no static TLS.
+# exported symbols, the ABI of the public types as abidiff sees it (the library needs debug
+# information: build it with the abi preset), and that it needs no static TLS. The types of
+# Json::detail that only the sources define are left out (internal.abignore), so an internal
+# change needs no new baseline; the standard library's types stay in, since the member map's
+# allocator (MemberAllocator, an installed header) lives inside std::map.
 # Usage: tests/abi/check.sh LIBRARY [--update]
 # A difference fails until the baseline (and, where the change breaks callers, the SONAME) is
 # updated on purpose: run with --update and commit the result with the change.
@@ -16,7 +19,8 @@ symbols() {
 }
 
 abi() {
-  abidw --no-corpus-path --no-comp-dir-path --headers-dir "$headers" "$lib"
+  abidw --no-corpus-path --no-comp-dir-path --headers-dir "$headers" \
+    --suppressions "$here/internal.abignore" "$lib"
 }
 
 if [ "$mode" = "--update" ]; then
@@ -31,7 +35,8 @@ if ! diff -u "$here/symbols.txt" <(symbols); then
   echo "exported symbols differ from tests/abi/symbols.txt (- committed, + built)"
   status=1
 fi
-if abidiff --headers-dir2 "$headers" "$here/libgrove.abi" "$lib"; then
+if abidiff --headers-dir2 "$headers" --suppressions "$here/internal.abignore" \
+    "$here/libgrove.abi" "$lib"; then
   :
 else
   echo "abidiff: the ABI differs from tests/abi/libgrove.abi (exit $?)"

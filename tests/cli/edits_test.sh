@@ -93,12 +93,12 @@ case_put_new_values() {
   expect_status 0
   grep -q '"timeout":30 // seconds' out.txt || fail "the new value lost its comment:\n$(cat out.txt)"
   expect_data out.txt '{"a":{"b":[1]},"features":["compression","metrics","tracing"],"logLevel":"info","ratio":0.75,"server":{"host":"localhost","port":8080,"timeout":30},"workers":4}'
-  run --put '/server={"host":"example.org" /* moved */, "port":1}' "$config"
+  run --put '/server={"host":"example.org" /* moved */, "port":1}' --reformat "$config"
   expect_status 0
   grep -q '// Where the service listens\.' out.txt || fail "the place lost its comment"
   grep -q '"host" : "example.org", /\* moved \*/' out.txt || fail "the value lost its comment"
   # A gap of a sparse array is no value yet: what is put there brings its comments.
-  feed '{"a":[]}' --put /a/3=1 --put '/a/1=2 // two' --put '/a/0/x=true'
+  feed '{"a":[]}' --reformat --put /a/3=1 --put '/a/1=2 // two' --put '/a/0/x=true'
   expect_status 0
   expect_out $'{\n\t"a" : \n\t[\n\t\t{\n\t\t\t"x" : true\n\t\t},\n\t\t2, // two\n\t\tnull,\n\t\t1\n\t]\n}\n'
   # The value is read with the reader settings, in command-line order of the options.
@@ -110,6 +110,60 @@ case_put_new_values() {
   expect_status 1
   run --put /x=1 --put /x=2 --delete /workers --put /workers=5 -c "$config"
   expect_out "${config_data/\"workers\":4/\"workers\":5,\"x\":2}"$'\n'
+}
+
+# The main job changes one line of the file: also in a CR LF copy (whose new bytes are CR LF
+# too) and in a copy with a byte-order mark, on standard output and in place.
+case_put_changes_one_line() {
+  sed 's/$/\r/' "$config" >crlf.json
+  { printf '\xEF\xBB\xBF'; cat "$config"; } >bom.json
+  local file changed
+  for file in "$config" crlf.json bom.json; do
+    run --put /server/port=9090 "$file"
+    expect_status 0
+    changed=$(diff "$file" out.txt | grep -c '^[<>]')
+    [ "$changed" -eq 2 ] || fail "$file: not one changed line:\n$(diff "$file" out.txt)"
+    cmp -s <(sed 's/8080/9090/' "$file") out.txt || fail "$file: more than the number changed"
+  done
+  cp crlf.json edited.json
+  run --in-place --delete /ratio --put /workers=8 edited.json
+  expect_status 0
+  [ "$(grep -c $'\r$' edited.json)" -eq "$(wc -l <edited.json)" ] || fail "a line lost its CR"
+  expect_data edited.json "$(printf '%s' "${config_data/,\"ratio\":0.75/}" | sed 's/"workers":4/"workers":8/')"
+}
+
+# --patch and --merge change only the bytes they must; in place a failing patch leaves the file
+# as it was; --diff prints the patch from one file to another.
+case_patch_merge_diff() {
+  printf '%s' '[{"op":"replace","path":"/server/port","value":9090},{"op":"test","path":"/workers","value":4}]' >patch.json
+  run --patch patch.json "$config"
+  expect_status 0
+  cmp -s <(sed 's/8080/9090/' "$config") out.txt || fail "--patch changed more:\n$(cat out.txt)"
+  printf '%s' '{"workers":8,"ratio":null}' >merge.json
+  run --merge merge.json "$config"
+  expect_status 0
+  expect_data out.txt "$(printf '%s' "${config_data/,\"ratio\":0.75/}" | sed 's/"workers":4/"workers":8/')"
+  cp "$config" config.json
+  printf '%s' '[{"op":"remove","path":"/ratio"},{"op":"test","path":"/workers","value":5}]' >bad.json
+  run --in-place --patch bad.json config.json
+  expect_status 1
+  grep -q 'operation 1 (test /workers): the value differs' err.txt || fail "$(cat err.txt)"
+  cmp -s "$config" config.json || fail "a failed patch changed the file"
+  run --patch patch.json "$config"
+  cp out.txt patched.json
+  run --diff -c "$config" patched.json
+  expect_status 0
+  expect_out '[{"op":"replace","path":"/server/port","value":9090}]'$'\n'
+}
+
+# --reformat writes the edited tree anew, as the writer lays it out.
+case_put_reformat() {
+  run --put /server/port=9090 --reformat "$config"
+  expect_status 0
+  "$grove" "$config" | sed 's/8080/9090/' >expected.txt
+  cmp -s expected.txt out.txt || fail "--reformat is not the writer's layout:\n$(cat out.txt)"
+  run --reformat "$config"
+  expect_one_line_error '--reformat needs --put or --delete'
 }
 
 # A pointer that does not fit the document is an error naming it; nothing is written.

@@ -4,6 +4,8 @@
 
 #include <grove/grove.h>
 
+#include "error_text.h"
+#include "event_support.h"
 #include "reader_support.h"
 
 #include <algorithm>
@@ -42,19 +44,6 @@ inline void requireLocatedLimit(const Json::ParseLimitError& error, std::ptrdiff
   const Json::TextPosition& where = error.position();
   require(0 <= where.offset && where.offset <= length && where.line >= 1 && where.column >= 0,
           "a limit located outside the text");
-}
-
-/// The formatted error list, made from the records by its documented layout.
-inline std::string formatRecords(const std::vector<Json::ReaderError>& records) {
-  const auto position = [](const Json::TextPosition& where) {
-    return "Line " + std::to_string(where.line) + ", Column " + std::to_string(where.column);
-  };
-  std::string text;
-  for (const Json::ReaderError& record : records) {
-    text += "* " + position(record.start) + "\n  " + record.message + "\n";
-    if (record.hasDetail) text += "See " + position(record.detail) + " for detail.\n";
-  }
-  return text;
 }
 
 /// Every value of the tree has -1 <= start <= limit <= length: a dropped null placeholder
@@ -97,10 +86,9 @@ inline void writeWithEveryWriter(const Json::Value& root) {
   Json::StyledStreamWriter().write(out, root);
 }
 
-/// The configurable reader. Bytes 0 and 1 switch the twelve flags, byte 2 picks the nesting
-/// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
-inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return;
+/// Reader settings from the first three bytes: bytes 0 and 1 switch the twelve flags, the low
+/// 3 bits of byte 2 pick the nesting limit.
+inline void fuzzedSettings(const std::uint8_t* data, Json::CharReaderBuilder& builder) {
   static const char* const kFlags[] = {"collectComments",
                                        "allowComments",
                                        "allowTrailingCommas",
@@ -114,12 +102,19 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
                                        "skipBom",
                                        "strictRfc8259"};
   static const unsigned kStackLimits[] = {0, 1, 2, 3, 10, 100, 1000, 10000000};
-  Json::CharReaderBuilder builder;
   const unsigned flags = data[0] | unsigned(data[1]) << 8;
   for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {
     builder[kFlags[i]] = ((flags >> i) & 1u) != 0;
   }
   builder["stackLimit"] = kStackLimits[data[2] & 7u];
+}
+
+/// The configurable reader. Bytes 0 and 1 switch the twelve flags, byte 2 picks the nesting
+/// limit (low 3 bits) and whether an error string is passed (bit 3); the rest is the document.
+inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  Json::CharReaderBuilder builder;
+  fuzzedSettings(data, builder);
   const bool withErrors = (data[2] & 8u) == 0;
   const char* begin = reinterpret_cast<const char*>(data) + 3;
   const char* end = reinterpret_cast<const char*>(data) + size;
@@ -153,7 +148,8 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   std::vector<Json::ReaderError> records;
   Json::Value third;
   require(reader->parseStructured(begin, end, &third, &records) == ok, "the records' parse");
-  require(formatRecords(records) == errorsAgain, "records and text disagree: " + errorsAgain);
+  require(grove_test::errorText(records) == errorsAgain,
+          "records and text disagree: " + errorsAgain);
   for (const Json::ReaderError& record : records) {
     require(0 <= record.start.offset && record.start.offset <= record.offsetLimit &&
                 record.offsetLimit <= end - begin,
@@ -170,6 +166,88 @@ inline void fuzzCharReader(const std::uint8_t* data, std::size_t size) {
   }
 
   writeWithEveryWriter(root);
+}
+
+/// What one way of reading a text gave: the verdict, the errors as text and offsets, a limit's
+/// message and position.
+struct ReadOutcome {
+  bool ok = false;
+  std::string errors;
+  std::string limit;
+};
+
+template <typename Read>
+ReadOutcome readOutcome(Read read) {
+  ReadOutcome outcome;
+  std::vector<Json::ReaderError> records;
+  try {
+    outcome.ok = read(records);
+  } catch (const Json::ParseLimitError& error) {
+    outcome.limit = std::string(error.what()) + " at " + std::to_string(error.position().offset);
+    return outcome;
+  }
+  outcome.errors = grove_test::errorText(records);
+  for (const Json::ReaderError& record : records) {
+    outcome.errors += std::to_string(record.start.offset) + ".." +
+                      std::to_string(record.offsetLimit) + " " +
+                      std::to_string(record.detail.offset) + "\n";
+  }
+  return outcome;
+}
+
+inline void requireSameOutcome(const ReadOutcome& tree, const ReadOutcome& other,
+                               const std::string& how) {
+  require(tree.ok == other.ok, how + ": another verdict");
+  require(tree.limit == other.limit, how + ": another limit: " + other.limit);
+  require(tree.errors == other.errors, how + ": other errors: " + other.errors);
+}
+
+/// The event reader against the tree reader: settings from the first three bytes as for the
+/// configurable reader, byte 2's bit 3 picks a stream buffer of 64 bytes or 64 KiB; the rest is
+/// the document. Events built into a tree give the tree parse's tree when the text is accepted,
+/// and the verdict, errors and limits are the same for events and checks, from the bytes and
+/// from a stream.
+inline void fuzzEventReader(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  Json::CharReaderBuilder builder;
+  fuzzedSettings(data, builder);
+  const std::size_t bufferSize = (data[2] & 8u) != 0 ? 64 : 65536;
+  const char* begin = reinterpret_cast<const char*>(data) + 3;
+  const char* end = reinterpret_cast<const char*>(data) + size;
+  const std::string text(begin, end);
+
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::EventReader events(builder);
+  Json::Value tree;
+  const ReadOutcome expected = readOutcome([&](std::vector<Json::ReaderError>& records) {
+    return reader->parseStructured(begin, end, &tree, &records);
+  });
+  const auto eventsFrom = [&](bool stream, grove_test::TreeFromEvents& built) {
+    return readOutcome([&](std::vector<Json::ReaderError>& records) {
+      std::istringstream in(text);
+      const bool ok =
+          stream ? events.parse(in, built, bufferSize) : events.parse(begin, end, built);
+      records = events.errors();
+      return ok;
+    });
+  };
+  for (const bool stream : {false, true}) {
+    const std::string how = stream ? "streamed events" : "events";
+    grove_test::TreeFromEvents built;
+    requireSameOutcome(expected, eventsFrom(stream, built), how);
+    if (expected.ok) {
+      const std::string difference = grove_test::treeDifference(tree, built.root);
+      require(difference.empty(), how + " built another tree: " + difference);
+    }
+    requireSameOutcome(expected, readOutcome([&](std::vector<Json::ReaderError>& records) {
+                         std::istringstream in(text);
+                         const bool ok =
+                             stream ? events.check(in, bufferSize) : events.check(begin, end);
+                         records = events.errors();
+                         return ok;
+                       }),
+                       stream ? "streamed check" : "check");
+  }
 }
 
 /// The legacy reader. Byte 0: the four features (bits 0-3), whether comments are collected
@@ -294,7 +372,7 @@ inline SequenceStep nextStep(Json::DocumentReader& reader,
     return SequenceStep{SequenceStep::failed, "", "", {-1, 0, 0}, 0, 0, 0};
   }
   require(reader.good() == reader.errors().empty(), "good() disagrees with the records");
-  require(formatRecords(reader.errors()) == reader.formattedErrors(),
+  require(grove_test::errorText(reader.errors()) == reader.formattedErrors(),
           "records and text disagree: " + reader.formattedErrors());
   requirePlaced(reader.position(), places, "a document");
   const std::ptrdiff_t start = root.getOffsetStart();

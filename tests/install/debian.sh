@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian packages of a package build (`cmake --workflow --preset package`): unpacks
 # them into a scratch root, builds and runs the consumer against that root alone (consume.cmake:
-# CMake package and pkg-config, no run-time paths), and runs lintian, which must report no
-# error. Needs dpkg-deb, lintian, pkg-config and a C++ compiler.
+# CMake package and pkg-config, no run-time paths), checks the library package's control files
+# (a trigger, no maintainer scripts, a symbols file of every exported symbol), and runs lintian,
+# which must report no error and no warning. Needs dpkg-deb, lintian, pkg-config, c++filt and a
+# C++ compiler.
 # Usage: tests/install/debian.sh [package build dir, default build/package]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,6 +53,24 @@ cmake -DSYSROOT="$work/root" -DPREFIX="$(cached CMAKE_INSTALL_PREFIX)" \
   -P tests/install/consume.cmake
 echo "consumer built and run against the unpacked ${debs[*]##*/}"
 
-# The packages are checked as they would be uploaded; warnings and notes are shown, errors fail.
-lintian --fail-on error --display-level ">=pedantic" "${debs[@]}"
-echo "lintian: no errors"
+# The library package: an ldconfig trigger instead of maintainer scripts, and a symbols file
+# that lists exactly the exported symbols the ABI check holds (tests/abi/symbols.txt).
+if [ ${#runtime[@]} -gt 0 ]; then
+  dpkg-deb --ctrl-tarfile "${runtime[0]}" | tar -t >"$work/control-files"
+  if grep -Eq 'postinst|postrm' "$work/control-files"; then
+    echo "${runtime[0]##*/} has maintainer scripts: the ldconfig trigger does their work" >&2
+    exit 1
+  fi
+  dpkg-deb --ctrl-tarfile "${runtime[0]}" | tar -xO ./symbols >"$work/symbols"
+  sed -n 's/^ \(.*\)@Base .*/\1/p' "$work/symbols" | c++filt | LC_ALL=C sort >"$work/listed"
+  sed 's/^[A-Za-z] //' tests/abi/symbols.txt | LC_ALL=C sort >"$work/exported"
+  if ! diff -u "$work/exported" "$work/listed"; then
+    echo "the symbols file of ${runtime[0]##*/} differs from tests/abi/symbols.txt (+ listed)" >&2
+    exit 1
+  fi
+  echo "symbols file: $(wc -l <"$work/listed") symbols, as tests/abi/symbols.txt lists them"
+fi
+
+# The packages are checked as they would be uploaded; notes are shown, warnings and errors fail.
+lintian --fail-on error,warning --display-level ">=pedantic" "${debs[@]}"
+echo "lintian: no errors, no warnings"
