@@ -63,6 +63,50 @@ void reportAt(const std::string& name, const Json::TextPosition& position,
   std::cerr << ": " << oneLine(message) << '\n';
 }
 
+namespace {
+
+// The reader's error for a string that reaches the end of the text is the one for any token it
+// cannot read; the byte it stands at tells the two apart.
+std::optional<char> openQuoteAt(const Json::ReaderError& error, const ErrorContext& context) {
+  if (error.code != Json::ReaderErrorCode::valueExpected || !context.byteAt) return std::nullopt;
+  const std::optional<char> byte = context.byteAt(error.start.offset);
+  if (byte == '"' || (byte == '\'' && context.singleQuotes)) return byte;
+  return std::nullopt;
+}
+
+// After a root whose first token could not be read, the reader takes what follows that token
+// for text after the value: there is no value, so the error says nothing true.
+bool afterUnreadRoot(const std::vector<Json::ReaderError>& errors, std::size_t index,
+                     const ErrorContext& context) {
+  return errors[index].code == Json::ReaderErrorCode::extraText && index > 0 &&
+         !context.rootOpened && errors[index - 1].code == Json::ReaderErrorCode::valueExpected;
+}
+
+}  // namespace
+
+void reportReaderErrors(const std::string& name, const std::vector<Json::ReaderError>& errors,
+                        const ErrorContext& context) {
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    const Json::ReaderError& error = errors[i];
+    if (afterUnreadRoot(errors, i, context)) continue;
+    const Json::TextPosition& where = error.hasDetail ? error.detail : error.start;
+    if (const std::optional<char> quote = openQuoteAt(error, context)) {
+      reportAt(name, where,
+               std::string("missing '") + *quote + "' at the end of the string that starts here");
+    } else {
+      reportAt(name, where, error.message);
+    }
+  }
+  const bool nextDocument = context.oneDocument && errors.size() == 1 &&
+                            errors.front().code == Json::ReaderErrorCode::extraText &&
+                            errors.front().start.line > 1 && errors.front().start.column == 1;
+  if (nextDocument) {
+    reportError(name +
+                ": the text goes on after the document: --lines reads one document per line, "
+                "--concatenated documents one after another");
+  }
+}
+
 void reportError(const std::string& message) { std::cerr << "grove: " << message << '\n'; }
 
 void reportOutOfMemory(const std::string* name) {

@@ -4,8 +4,12 @@
 
 #include <grove/reader.h>
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grove_cli {
 
@@ -20,6 +24,27 @@ std::string limitMessage(const Json::ParseLimitError& error, const Json::CharRea
 /// a line, or only LF for JSON Lines (`lineFeedsOnly`); lines and columns (in bytes) from 1.
 Json::TextPosition positionIn(std::string_view text, std::size_t offset,
                               bool lineFeedsOnly = false);
+
+/// What the tool knows of a document whose errors it reports.
+struct ErrorContext {
+  /// The input byte at an offset, when the tool can still see it; may be empty.
+  std::function<std::optional<char>(std::ptrdiff_t offset)> byteAt;
+  /// A single quote opens a string too ("allowSingleQuotes").
+  bool singleQuotes = false;
+  /// The root began an object or an array, so text after its closing bracket is text after it.
+  bool rootOpened = false;
+  /// The input was read as one document (no --lines or --concatenated), so text after the root
+  /// may be the next document of a sequence.
+  bool oneDocument = false;
+};
+
+/// Prints the errors of one document, each at its exact byte when the reader names one, else at
+/// the start of its token, in the tool's words where the reader's would mislead: a string
+/// without its closing quote says so, and text "after" a root that was never read (the rest of
+/// `tru`, or what follows a refused comment) is not reported again. Text at the start of a later
+/// line after a whole document adds one line suggesting --lines or --concatenated.
+void reportReaderErrors(const std::string& name, const std::vector<Json::ReaderError>& errors,
+                        const ErrorContext& context);
 
 /// Prints "NAME:LINE:COLUMN: MESSAGE", or "NAME: MESSAGE" when the position is unknown.
 void reportAt(const std::string& name, const Json::TextPosition& position,

@@ -52,6 +52,7 @@ std::size_t InputFile::readSome(char* data, std::size_t size) {
     if (skipBom_ && got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
       std::memmove(data, data + 3, got - 3);
       got -= 3;
+      skipped_ = 3;
     }
   }
   note(data, got);
@@ -109,6 +110,14 @@ void InputFile::note(const char* data, std::size_t size) {
     }
     afterCr_ = c == '\r';
   }
+}
+
+std::optional<char> InputFile::byteAt(std::ptrdiff_t offset) const {
+  char byte = 0;
+  if (offset < 0 || ::pread(fd_, &byte, 1, static_cast<off_t>(offset + skipped_)) != 1) {
+    return std::nullopt;
+  }
+  return byte;
 }
 
 std::optional<Json::TextPosition> InputFile::nulFrom(std::ptrdiff_t offset, bool sameLine) {

@@ -37,6 +37,9 @@ class InputFile final : public std::streambuf {
   /// before the next LF, counted as the reader counts JSON Lines (LF alone ends a line). NUL
   /// bytes before `offset` are forgotten, so ask for ascending offsets.
   std::optional<Json::TextPosition> nulFrom(std::ptrdiff_t offset, bool sameLine);
+  /// The byte at input offset `offset`, read again from the file; empty when the input cannot
+  /// be read at an offset (a pipe) or has no such byte.
+  std::optional<char> byteAt(std::ptrdiff_t offset) const;
   /// Forgets the NUL bytes before `offset` (inside a value read).
   void forgetBefore(std::ptrdiff_t offset) {
     if (!nuls_.empty()) nulFrom(offset, false);
@@ -59,6 +62,7 @@ class InputFile final : public std::streambuf {
   bool owned_;
   bool skipBom_;
   bool started_ = false;
+  std::ptrdiff_t skipped_ = 0;  // the bytes of a byte-order mark taken off
   std::function<void()> beforeRead_;
   std::vector<char> buffer_;
   std::vector<Nul> nuls_;
