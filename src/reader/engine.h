@@ -16,7 +16,7 @@
 #include "reader/features.h"
 #include "reader/input_window.h"
 #include "reader/scanner.h"
-#include "value/value_internal.h"
+#include "value/value_access.h"
 
 namespace Json {
 namespace detail {
@@ -161,7 +161,7 @@ class BasicEngine final : private SameLineTarget {
     // What precedes the root's first token is passed over, and the token read again as the
     // root's; comments passed stay gathered for the root.
     Token first;
-    scanner_.skipCommentTokens(first);
+    scanner_.readTokenPastAllowedComments(first);
     scanner_.rewind(first.start);
     rootStart_ = first.start;
     return first;
@@ -199,7 +199,9 @@ class BasicEngine final : private SameLineTarget {
       return Step::stopped;
     return completeValue(node.slot, ok);
   }
-  Step decodeNumber(Slot slot, const Token& token) {
+  // The value of a scalar token goes to the consumer (or, for a consumer that takes no numbers,
+  // is only checked), and the value completes.
+  Step emitNumber(Slot slot, const Token& token) {
     if constexpr (!Consumer::kDecodesNumbers) {
       const bool ok = (!features_.strictRfc8259_ || checkNumberGrammar(token, errors_)) &&
                       checkNumberText(token, errors_);
@@ -219,7 +221,7 @@ class BasicEngine final : private SameLineTarget {
     if (features_.strictRfc8259_ && !checkNumberGrammar(token, errors_)) return false;
     return detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_);
   }
-  Step decodeString(Slot slot, const Token& token) {
+  Step emitString(Slot slot, const Token& token) {
     const char* begin = nullptr;
     const char* end = nullptr;
     if (!stringContent(token, begin, end)) {
@@ -287,7 +289,7 @@ bool BasicEngine<Consumer, Streaming>::readDocument(Slot root, bool failIfExtra)
   const bool ok = readRoot(root);
   if (stopped_) return false;
   Token token;
-  scanner_.skipCommentTokens(token);
+  scanner_.readTokenPastAllowedComments(token);
   if (failIfExtra && token.type != TokenKind::endOfStream) {
     return errors_.add(ReaderErrorCode::extraText, token);
   }
@@ -342,7 +344,7 @@ bool BasicEngine<Consumer, Streaming>::readValue() {
 template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::openValue() {
   Token token;
-  scanner_.skipCommentTokens(token);
+  scanner_.readTokenPastAllowedComments(token);
   // Only a value passes the limit: a slot too deep that holds none, as when the text ends
   // after the innermost '[', is the syntax error it would be anywhere.
   if (nodes_.size() > features_.stackLimit_ && startsValue(token.type)) {
@@ -366,9 +368,9 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
       return Step::opened;
     }
     case TokenKind::number:
-      return decodeNumber(node.slot, token);
+      return emitNumber(node.slot, token);
     case TokenKind::string:
-      return decodeString(node.slot, token);
+      return emitString(node.slot, token);
     case TokenKind::trueLiteral:
     case TokenKind::falseLiteral:
     case TokenKind::nullLiteral:
@@ -437,7 +439,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   if (scanner_.skipByteToken(closing == TokenKind::arrayEnd ? ']' : '}'))
     return closeContainer(true);
   Token token;
-  scanner_.readTokenPastComments(token);
+  scanner_.readTokenPastAnyComments(token);
   if (token.type == closing) return closeContainer(true);
   if (token.type == TokenKind::arraySeparator) return Step::proceed;
   return closeContainer(addErrorAndRecover(missing, token, closing));
@@ -474,7 +476,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
       separateOrClose(child, TokenKind::objectEnd, ReaderErrorCode::objectSeparatorExpected);
   if (closed != Step::proceed) return closed;
   Token name;
-  scanner_.readTokenPastComments(name);
+  scanner_.readTokenPastAnyComments(name);
   if (name.type == TokenKind::objectEnd &&
       (nodes_.back().count == 0 || features_.allowTrailingCommas_)) {
     return closeContainer(true);
@@ -506,7 +508,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
     return closeContainer(
         addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, TokenKind::objectEnd));
   }
-  if (static_cast<std::size_t>(end - begin) > kMaxKeyLength)
+  if (static_cast<std::size_t>(end - begin) > ValueAccess::kMaxKeyLength)
     throwLimit(ReaderErrorCode::keyTooLong, name.start);
   Node& object = nodes_.back();
   if (features_.rejectDupKeys_ && consumer_.hasMember(object.slot, begin, end)) {

@@ -58,17 +58,19 @@ class BasicScanner {
 
   /// Skips whitespace and scans one token; false exactly when it is `TokenKind::error`.
   bool readToken(Token& token);
-  /// Reads a token, passing over comment tokens when comments are allowed.
-  void skipCommentTokens(Token& token) {
+  /// Reads a token, passing over comment tokens only when comments are allowed: before and
+  /// after the root and before a value.
+  void readTokenPastAllowedComments(Token& token) {
     if (features_.allowComments_) {
-      readTokenPastComments(token);
+      readTokenPastAnyComments(token);
     } else {
       readToken(token);
     }
   }
-  /// Reads a token, passing over comment tokens whatever the features say, unless RFC 8259 is
-  /// enforced and comments are not allowed.
-  void readTokenPastComments(Token& token) {
+  /// Reads a token, passing over comment tokens even when comments are not allowed (as the
+  /// older readers did after a value and before a member name), unless RFC 8259 is enforced
+  /// and comments are not allowed.
+  void readTokenPastAnyComments(Token& token) {
     readToken(token);
     if (features_.strictRfc8259_ && !features_.allowComments_) return;
     while (token.type == TokenKind::comment) readToken(token);
