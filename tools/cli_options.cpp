@@ -32,7 +32,8 @@ using Handler = void (*)(ParseState&, const std::string& argument);
 
 enum class Section { modes, edits, output, reader, other };
 
-struct OptionSpec {
+// One row of the option table: what --help shows of an option, and what it does.
+struct OptionRow {
   char shortName;        // '\0' when there is none
   const char* longName;  // with its dashes
   const char* argument;  // the argument's name in the help, null for none
@@ -192,7 +193,7 @@ void applyDelete(ParseState& s, const std::string& a) {
       Edit{Edit::remove, compilePointer("--delete", a), Json::Value(), "--delete " + a});
 }
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {'\0', "--check", nullptr, Section::modes,
      "read only; print nothing when every input is valid, otherwise\n"
      "print each error as FILE:LINE:COLUMN: MESSAGE on standard error",
@@ -303,15 +304,15 @@ const OptionSpec kOptions[] = {
      [](ParseState& s, const std::string&) { s.options.mode = Mode::version; }},
 };
 
-const OptionSpec* findLong(const std::string& name) {
-  for (const OptionSpec& entry : kOptions) {
+const OptionRow* findLong(const std::string& name) {
+  for (const OptionRow& entry : kOptions) {
     if (name == entry.longName) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-  for (const OptionSpec& entry : kOptions) {
+const OptionRow* findShort(char name) {
+  for (const OptionRow& entry : kOptions) {
     if (entry.shortName == name) return &entry;
   }
   return nullptr;
@@ -330,7 +331,7 @@ int applyLong(ParseState& state, int i, int argc, const char* const* argv) {
   const bool inlineArgument = equals != std::string::npos;
   std::string argument = inlineArgument ? name.substr(equals + 1) : std::string();
   if (inlineArgument) name.resize(equals);
-  const OptionSpec* entry = findLong(name);
+  const OptionRow* entry = findLong(name);
   if (entry == nullptr) throw UsageError("unknown option '" + name + "' (see grove --help)");
   if (entry->argument != nullptr && !inlineArgument) {
     if (i + 1 == argc) throw UsageError("option " + name + " needs an argument");
@@ -347,7 +348,7 @@ int applyLong(ParseState& state, int i, int argc, const char* const* argv) {
 int applyShort(ParseState& state, int i, int argc, const char* const* argv) {
   const char* letters = argv[i] + 1;
   for (const char* at = letters; *at != '\0' && !stopsParsing(state); ++at) {
-    const OptionSpec* entry = findShort(*at);
+    const OptionRow* entry = findShort(*at);
     if (entry == nullptr) {
       throw UsageError("unknown option '-" + std::string(1, *at) + "' (see grove --help)");
     }
@@ -496,7 +497,7 @@ std::string helpText() {
       "numbers as the shortest text that reads back the same.\n";
   for (const auto& section : kSections) {
     text += std::string("\n") + section.title + ":\n";
-    for (const OptionSpec& entry : kOptions) {
+    for (const OptionRow& entry : kOptions) {
       if (entry.section != section.section) continue;
       std::string names = "  ";
       names += entry.shortName != '\0' ? std::string("-") + entry.shortName + ", " : "";
