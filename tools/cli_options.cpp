@@ -7,6 +7,7 @@
 
 #include <grove/grove.h>
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -110,14 +111,19 @@ std::string unknownSettingsMessage(const Json::Value& unknown) {
          knownSettingsText() + ")";
 }
 
-// Maps an option word onto the setting text the writer expects.
-std::string pickChoice(const char* option, const std::string& argument,
-                       std::initializer_list<std::pair<const char*, const char*>> choices) {
+// Maps an option word onto the text of the writer's choice `key` that it names: the text
+// itself, or in lower case (`lowerCase`).
+std::string pickChoice(const char* option, const std::string& argument, const char* key,
+                       bool lowerCase) {
   std::string accepted;
-  for (const auto& choice : choices) {
-    if (argument == choice.first) return choice.second;
+  for (const std::string& choice : settingChoices(key)) {
+    std::string word = choice;
+    if (lowerCase) {
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (argument == word) return choice;
     accepted += accepted.empty() ? "" : "|";
-    accepted += choice.first;
+    accepted += word;
   }
   throw UsageError(std::string(option) + " takes " + accepted + ", not '" + argument + "'");
 }
@@ -254,8 +260,7 @@ const OptionRow kOptions[] = {
      [](ParseState& s, const std::string&) { setSetting(s, "indentation", "\t"); }},
     {'\0', "--comments", "all|none", Section::output, "keep or drop comments (default: all)",
      [](ParseState& s, const std::string& a) {
-       setSetting(s, "commentStyle",
-                  pickChoice("--comments", a, {{"all", "All"}, {"none", "None"}}));
+       setSetting(s, "commentStyle", pickChoice("--comments", a, "commentStyle", true));
      }},
     {'\0', "--precision", "N", Section::output,
      "write floating-point numbers with N significant digits, at most 17\n"
@@ -269,11 +274,7 @@ const OptionRow kOptions[] = {
      "count significant digits or digits after the point, or write the\n"
      "shortest text that reads back as the same number (the default)",
      [](ParseState& s, const std::string& a) {
-       setSetting(
-           s, "precisionType",
-           pickChoice(
-               "--precision-type", a,
-               {{"significant", "significant"}, {"decimal", "decimal"}, {"shortest", "shortest"}}));
+       setSetting(s, "precisionType", pickChoice("--precision-type", a, "precisionType", false));
      }},
     {'\0', "--utf8", nullptr, Section::output,
      "write non-ASCII text as UTF-8 instead of \\u escapes",
