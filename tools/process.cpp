@@ -274,19 +274,26 @@ class RootLimit final : public Json::EventHandler {
   bool opened_ = false;
 };
 
-// --check of one document: read through events, never whole.
-ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile& file) {
+// One document of `file` read through events to `handler`, its errors reported; `rootOpened`
+// tells afterwards whether the root began an object or an array.
+ExitStatus readEvents(const Tools& tools, const std::string& name, InputFile& file,
+                      Json::EventHandler& handler, const std::function<bool()>& rootOpened) {
   std::istream in(&file);
   Json::EventReader events(tools.reading);
-  RootLimit root(file);
-  const ExitStatus read = readReported(
+  return readReported(
       tools, name,
       [&](std::vector<Json::ReaderError>& errors) {
-        const bool ok = events.parse(in, root);
+        const bool ok = events.parse(in, handler);
         errors = events.errors();
         return ok;
       },
-      [&] { return errorContext(tools, root.opened(), {}, &file); });
+      [&] { return errorContext(tools, rootOpened(), {}, &file); });
+}
+
+// --check of one document: read through events, never whole.
+ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile& file) {
+  RootLimit root(file);
+  const ExitStatus read = readEvents(tools, name, file, root, [&root] { return root.opened(); });
   if (read != kSuccess) return read;
   file.drain();
   if (const std::optional<Json::TextPosition> nul = file.nulFrom(root.limit(), false)) {
@@ -300,17 +307,9 @@ ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile&
 // it once written.
 ExitStatus writeStreamed(const Tools& tools, const std::string& name, InputFile& file,
                          std::ostream& out) {
-  std::istream in(&file);
-  Json::EventReader events(tools.reading);
   EventWriter writer(tools.options.writer, out);
-  const ExitStatus read = readReported(
-      tools, name,
-      [&](std::vector<Json::ReaderError>& errors) {
-        const bool ok = events.parse(in, writer);
-        errors = events.errors();
-        return ok;
-      },
-      [&] { return errorContext(tools, writer.rootOpened(), {}, &file); });
+  const ExitStatus read =
+      readEvents(tools, name, file, writer, [&writer] { return writer.rootOpened(); });
   if (read != kSuccess) return read;
   writer.finish();
   out.put('\n');
