@@ -41,19 +41,9 @@ std::string limitMessage(const Json::ParseLimitError& error,
 }
 
 Json::TextPosition positionIn(std::string_view text, std::size_t offset, bool lineFeedsOnly) {
-  Json::TextPosition position{static_cast<std::ptrdiff_t>(offset), 1, 1};
-  for (std::size_t i = 0; i < offset; ++i) {
-    const char c = text[i];
-    if (c == '\r' && lineFeedsOnly) {
-      ++position.column;
-    } else if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      ++position.line;
-      position.column = 1;
-    } else if (c != '\r') {
-      ++position.column;
-    }
-  }
-  return position;
+  LineCounter counter;
+  for (std::size_t i = 0; i < offset; ++i) counter.pass(text[i]);
+  return counter.next(lineFeedsOnly);
 }
 
 void reportAt(const std::string& name, const Json::TextPosition& position,

@@ -87,28 +87,13 @@ void InputFile::drain() {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
-// Counts line breaks as the reader does (CR LF, CR and LF each end a line) and notes each NUL.
+// Counts line breaks as the reader does and notes each NUL.
 void InputFile::note(const char* data, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i, ++offset_) {
-    const char c = data[i];
-    if (static_cast<unsigned char>(c) > '\r') {
-      afterCr_ = false;
-      continue;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\0') {
+      nuls_.push_back(Nul{lines_.next(false), lines_.next(true), lines_.lastLineFeed()});
     }
-    if (c == '\n') {
-      lastLineFeed_ = offset_;
-      ++lineFeeds_;
-      if (!afterCr_) ++breaks_;
-      lineStart_ = offset_ + 1;
-    } else if (c == '\r') {
-      ++breaks_;
-      lineStart_ = offset_ + 1;
-    } else if (c == '\0') {
-      nuls_.push_back(Nul{Json::TextPosition{offset_, breaks_ + 1, offset_ - lineStart_ + 1},
-                          Json::TextPosition{offset_, lineFeeds_ + 1, offset_ - lastLineFeed_},
-                          lastLineFeed_});
-    }
-    afterCr_ = c == '\r';
+    lines_.pass(data[i]);
   }
 }
 

@@ -3,6 +3,8 @@
 #ifndef GROVE_TOOLS_INPUT_FILE_H
 #define GROVE_TOOLS_INPUT_FILE_H
 
+#include "diagnostics.h"
+
 #include <grove/types.h>
 
 #include <cstddef>
@@ -66,12 +68,7 @@ class InputFile final : public std::streambuf {
   std::function<void()> beforeRead_;
   std::vector<char> buffer_;
   std::vector<Nul> nuls_;
-  std::ptrdiff_t offset_ = 0;     // of the next byte noted
-  Json::Int64 breaks_ = 0;        // line breaks before it
-  std::ptrdiff_t lineStart_ = 0;  // the offset after the last line break
-  std::ptrdiff_t lastLineFeed_ = -1;
-  Json::Int64 lineFeeds_ = 0;
-  bool afterCr_ = false;  // the last byte noted was a CR
+  LineCounter lines_;  // over the bytes noted
 };
 
 }  // namespace grove_cli
