@@ -49,6 +49,8 @@ class LineCounter {
     return lineFeedsOnly ? Json::TextPosition{offset_, lineFeeds_ + 1, offset_ - lastLineFeed_}
                          : Json::TextPosition{offset_, breaks_ + 1, offset_ - lineStart_ + 1};
   }
+  /// The offset of the next byte.
+  std::ptrdiff_t offset() const { return offset_; }
   /// The offset of the last LF passed, -1 for none.
   std::ptrdiff_t lastLineFeed() const { return lastLineFeed_; }
 

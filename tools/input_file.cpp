@@ -52,7 +52,6 @@ std::size_t InputFile::readSome(char* data, std::size_t size) {
     if (skipBom_ && got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
       std::memmove(data, data + 3, got - 3);
       got -= 3;
-      skipped_ = 3;
     }
   }
   note(data, got);
@@ -87,22 +86,25 @@ void InputFile::drain() {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
-// Counts line breaks as the reader does and notes each NUL.
+// Counts line breaks as the reader does, notes each NUL and the last quote of each kind that
+// no backslash shields.
 void InputFile::note(const char* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\0') {
+    const char c = data[i];
+    if (c == '\0') {
       nuls_.push_back(Nul{lines_.next(false), lines_.next(true), lines_.lastLineFeed()});
+    } else if ((c == '"' || c == '\'') && !shielded_) {
+      (c == '"' ? lastDoubleQuote_ : lastSingleQuote_) = lines_.offset();
     }
-    lines_.pass(data[i]);
+    shielded_ = c == '\\' && !shielded_;
+    lines_.pass(c);
   }
 }
 
-std::optional<char> InputFile::byteAt(std::ptrdiff_t offset) const {
-  char byte = 0;
-  if (offset < 0 || ::pread(fd_, &byte, 1, static_cast<off_t>(offset + skipped_)) != 1) {
-    return std::nullopt;
-  }
-  return byte;
+std::optional<char> InputFile::quoteAt(std::ptrdiff_t offset) const {
+  if (offset == lastDoubleQuote_) return '"';
+  if (offset == lastSingleQuote_) return '\'';
+  return std::nullopt;
 }
 
 std::optional<Json::TextPosition> InputFile::nulFrom(std::ptrdiff_t offset, bool sameLine) {

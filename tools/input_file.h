@@ -39,9 +39,10 @@ class InputFile final : public std::streambuf {
   /// before the next LF, counted as the reader counts JSON Lines (LF alone ends a line). NUL
   /// bytes before `offset` are forgotten, so ask for ascending offsets.
   std::optional<Json::TextPosition> nulFrom(std::ptrdiff_t offset, bool sameLine);
-  /// The byte at input offset `offset`, read again from the file; empty when the input cannot
-  /// be read at an offset (a pipe) or has no such byte.
-  std::optional<char> byteAt(std::ptrdiff_t offset) const;
+  /// The quote at input offset `offset` when it is the last quote of its kind read that no
+  /// backslash shields: the opening quote of a string that runs to the end of what was read
+  /// (its content holds only shielded quotes of its kind). Empty for any other offset.
+  std::optional<char> quoteAt(std::ptrdiff_t offset) const;
   /// Forgets the NUL bytes before `offset` (inside a value read).
   void forgetBefore(std::ptrdiff_t offset) {
     if (!nuls_.empty()) nulFrom(offset, false);
@@ -64,11 +65,13 @@ class InputFile final : public std::streambuf {
   bool owned_;
   bool skipBom_;
   bool started_ = false;
-  std::ptrdiff_t skipped_ = 0;  // the bytes of a byte-order mark taken off
   std::function<void()> beforeRead_;
   std::vector<char> buffer_;
   std::vector<Nul> nuls_;
   LineCounter lines_;  // over the bytes noted
+  std::ptrdiff_t lastDoubleQuote_ = -1;
+  std::ptrdiff_t lastSingleQuote_ = -1;
+  bool shielded_ = false;  // the next byte follows an odd run of backslashes
 };
 
 }  // namespace grove_cli

@@ -62,7 +62,7 @@ ErrorContext errorContext(const Tools& tools, bool rootOpened, std::string_view 
                           const InputFile* file = nullptr) {
   ErrorContext context;
   if (file != nullptr) {
-    context.byteAt = [file](std::ptrdiff_t offset) { return file->byteAt(offset); };
+    context.byteAt = [file](std::ptrdiff_t offset) { return file->quoteAt(offset); };
   } else {
     context.byteAt = [text](std::ptrdiff_t offset) -> std::optional<char> {
       if (offset < 0 || static_cast<std::size_t>(offset) >= text.size()) return std::nullopt;

@@ -171,6 +171,13 @@ case_error_wording() {
     done
   }
   for_rows check "${rows[@]}"
+  # Read as it comes from a pipe, the string is named too.
+  local mode
+  for mode in "" --check --stream; do
+    pipe '{"a": "b\\"c' $mode
+    expect_status 1
+    expect_err $'<stdin>:1:7: missing \'"\' at the end of the string that starts here\n'
+  done
   # The hint is right: one document per line reads.
   printf '{"id":1}\n{"id":2}\n' >in.json
   run --lines in.json
