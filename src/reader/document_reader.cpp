@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "reader/byte_runs.h"
+#include "reader/end_finder.h"
 #include "reader/input_window.h"
 #include "reader/parser.h"
 #include "reader/reader_settings.h"
@@ -23,7 +24,8 @@ struct SequenceState {
         jsonLines(format == DocumentReader::Format::jsonLines),
         window(std::forward<Source>(source)..., settings.skipBom_,
                jsonLines ? LineBreaks::lineFeedOnly : LineBreaks::any),
-        next(window.begin()) {}
+        next(window.begin()),
+        endFinder(settings.allowSingleQuotes_, settings.allowComments_) {}
 
   bool nextLine(Value& root);
   bool nextDocument(Value& root);
@@ -32,14 +34,16 @@ struct SequenceState {
   // Memory refused for a larger buffer passes through and ends the sequence, as the window
   // may be left half moved.
   void readMore() {
+    const std::ptrdiff_t scannedFromNext = scanned > next ? scanned - next : 0;
     try {
-      window.readMore(next);
+      scanned = window.readMore(next) + scannedFromNext;
     } catch (...) {
       ended = true;
       throw;
     }
     next = window.begin();
   }
+  void readUntilAValueMayEnd();
   // The end of a sequence whose stream failed: its exception, once the documents read before
   // the failure are returned.
   [[noreturn]] void endWithFailure() {
@@ -53,6 +57,9 @@ struct SequenceState {
   const bool jsonLines;
   InputWindow window;
   const char* next;  // where the text of the next document starts
+  // How far the bytes of the document at `next` were scanned for where it may end.
+  const char* scanned = next;
+  EndFinder endFinder;
   bool ended = false;
   std::vector<ReaderError> errors;
   TextPosition position{-1, 0, 0};  // unknown until a document is read
@@ -95,8 +102,24 @@ bool SequenceState::refillAfterRun(const Value* document) {
     endWithFailure();
   }
   if (window.exhausted()) return false;
-  readMore();
+  readUntilAValueMayEnd();
   return true;
+}
+
+// Reads on until the document may have ended, the text held has doubled, or the input ended,
+// so that a long document from a source that gives small pieces (a pipe) is read again a
+// logarithmic number of times rather than once a piece, while a short one that ends is not
+// waited on.
+void SequenceState::readUntilAValueMayEnd() {
+  const std::size_t tried = static_cast<std::size_t>(window.end() - next);
+  for (;;) {
+    readMore();
+    if (window.exhausted()) return;
+    const char* const found = endFinder.scan(scanned, window.end());
+    scanned = found != nullptr ? found : window.end();
+    if (found != nullptr) return;
+    if (static_cast<std::size_t>(window.end() - next) >= 2 * tried) return;
+  }
 }
 
 // Whether a document that ends close to where its stream failed is whole, whatever would have
@@ -110,7 +133,9 @@ bool SequenceState::complete(const Value& document) const {
 // what the window keeps is the document, however much whitespace came before it.
 bool SequenceState::nextDocument(Value& root) {
   for (;;) {
-    next = skipWhitespace(next, window.end());
+    const char* const start = skipWhitespace(next, window.end());
+    next = start;
+    if (scanned < start) scanned = start;
     const TextOrigin origin = window.originOf(next);
     Value document;
     bool found = false;
@@ -131,6 +156,8 @@ bool SequenceState::nextDocument(Value& root) {
       return false;
     }
     next = engine.cursor();
+    scanned = next;
+    endFinder.reset();
     root = std::move(document);
     finish();
     return true;

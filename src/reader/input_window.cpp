@@ -47,10 +47,11 @@ TextOrigin InputWindow::originOf(const char* location) {
   return TextOrigin{origin_.offset + (location - begin_), locator_.at(location), origin_.breaks};
 }
 
-void InputWindow::readMore(const char* keep) {
-  if (exhausted_) return;
+const char* InputWindow::readMore(const char* keep) {
+  if (exhausted_) return keep;
   // A CR whose LF may come next stays, so that the next window counts the pair as one break.
-  if (keep != begin_ && keep[-1] == '\r' && (keep == end_ || *keep == '\n')) --keep;
+  const bool keptCr = keep != begin_ && keep[-1] == '\r' && (keep == end_ || *keep == '\n');
+  if (keptCr) --keep;
   origin_ = originOf(keep);
   const size_t kept = static_cast<size_t>(end_ - keep);
   char* data = &buffer_[0];
@@ -64,6 +65,7 @@ void InputWindow::readMore(const char* keep) {
   end_ = data + kept;
   fill();
   locator_ = Locator(begin_, end_, origin_.lineColumn, origin_.breaks);
+  return begin_ + (keptCr ? 1 : 0);
 }
 
 // Asks for the rest of the buffer once and takes what the stream buffer gives: a file's fills

@@ -46,8 +46,8 @@ class InputWindow {
   /// `keep`'s byte is at `begin()` (or the CR before it, so that a CR LF is counted once) and other
   /// pointers into the window are void. Never throws for the stream: a failure is kept in
   /// `failure()`; memory refused for a larger buffer throws `std::bad_alloc`, leaving the window
-  /// unusable.
-  void readMore(const char* keep);
+  /// unusable. Returns where `keep`'s byte now is.
+  const char* readMore(const char* keep);
 
  private:
   void fill();
