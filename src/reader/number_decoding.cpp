@@ -66,52 +66,87 @@ constexpr int kMostDigits = 19;  // 10^19 - 1 still fits 64 bits
 // Beyond this an exponent is left to std::from_chars, which decides overflow and underflow.
 constexpr long long kExponentLimit = 1000000000;
 
-// Appends the significant digits of the run at `current` to `decimal`; `scale` is what each
-// digit kept (0 in a fraction, where the exponent drops instead) or left out (1 in the integer
-// part) adds to the exponent. Returns the end of the run.
-const char* readDigits(const char* current, const char* end, int& kept, Decimal& decimal,
-                       bool fraction) {
-  while (kept <= kMostDigits - 8 && end - current >= 8) {
+// Appends the first `count` (1 to 7) bytes of `word`, all digits, to `value`: moved to the top
+// of the word with '0' bytes below them, they read as their own number.
+inline std::uint64_t appendDigits(std::uint64_t value, std::uint64_t word, int count) {
+  static constexpr std::uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const std::uint64_t padded =
+      word << (8 * (8 - count)) | std::uint64_t{0x3030303030303030u} >> (8 * count);
+  return value * kScales[count] + eightDigitsValue(padded);
+}
+
+// Reads the run of digits at `current` into `value` (wrapping past 19 digits, which the caller
+// redoes) and returns its end. Eight bytes at a time; a run's last bytes come from the word that
+// ends with the token when the token is that long, else one by one.
+inline const char* accumulateDigits(const char* current, const char* end, const char* tokenStart,
+                                    std::uint64_t& value) {
+  for (; end - current >= 8; current += 8) {
     const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
-    if (leadingDigits(word) != 8) break;
-    decimal.digits = decimal.digits * 100000000u + eightDigitsValue(word);
-    kept += 8;
-    if (fraction) decimal.exponent -= 8;
-    current += 8;
+    const int count = leadingDigits(word);
+    if (count != 8) {
+      if (count != 0) value = appendDigits(value, word, count);
+      return current + count;
+    }
+    value = value * 100000000u + eightDigitsValue(word);
+  }
+  const int left = static_cast<int>(end - current);
+  if (left != 0 && end - tokenStart >= 8) {
+    const std::uint64_t word = loadLowFirst<std::uint64_t>(end - 8) >> (8 * (8 - left));
+    const int count = leadingDigits(word);  // the zero bytes shifted in are no digits
+    if (count != 0) value = appendDigits(value, word, count);
+    return current + count;
   }
   for (; current != end && isDigit(*current); ++current) {
+    value = value * 10 + static_cast<unsigned>(*current - '0');
+  }
+  return current;
+}
+
+// For more than 19 digits from `current` (the integer part's first digit) to `fractionEnd`: the
+// first 19 significant ones, the exponent they need and whether a non-zero digit was left out.
+void keepSignificantDigits(const char* current, const char* fractionEnd, Decimal& decimal) {
+  decimal.digits = 0;
+  bool fraction = false;
+  int kept = 0;
+  for (; current != fractionEnd; ++current) {
+    if (*current == '.') {
+      fraction = true;
+      continue;
+    }
     const unsigned digit = static_cast<unsigned>(*current - '0');
     if (kept < kMostDigits) {
-      decimal.digits = decimal.digits * 10 + digit;
-      ++kept;
+      if (kept != 0 || digit != 0) {
+        decimal.digits = decimal.digits * 10 + digit;
+        ++kept;
+      }
       if (fraction) --decimal.exponent;
     } else {
       if (!fraction) ++decimal.exponent;
       decimal.truncated = decimal.truncated || digit != 0;
     }
   }
-  return current;
 }
 
 // One walk over a token of the form [-]digits[.digits][(e|E)[+|-]digits], with a digit before
 // the exponent and one in it; false for any other text and for exponents past the limit.
 bool readDecimal(const char* current, const char* end, Decimal& decimal) {
+  const char* const tokenStart = current;
   decimal.negative = current != end && *current == '-';
   if (decimal.negative) ++current;
-  const char* integerStart = current;
-  while (current != end && *current == '0') ++current;  // leading zeros are no significant digits
-  int kept = 0;
-  current = readDigits(current, end, kept, decimal, false);
-  bool anyDigit = current != integerStart;
+  const char* const integerStart = current;
+  current = accumulateDigits(current, end, tokenStart, decimal.digits);
+  long long digitCount = current - integerStart;
   if (current != end && *current == '.') {
     const char* fractionStart = ++current;
-    if (kept == 0) {
-      for (; current != end && *current == '0'; ++current) --decimal.exponent;
-    }
-    current = readDigits(current, end, kept, decimal, true);
-    anyDigit = anyDigit || current != fractionStart;
+    current = accumulateDigits(current, end, tokenStart, decimal.digits);
+    decimal.exponent = fractionStart - current;
+    digitCount -= decimal.exponent;
   }
-  if (!anyDigit) return false;
+  if (digitCount == 0) return false;
+  if (digitCount > kMostDigits) {
+    decimal.exponent = 0;
+    keepSignificantDigits(integerStart, current, decimal);
+  }
   if (current == end) return true;
   if (*current != 'e' && *current != 'E') return false;
   bool negativeExponent = false;
