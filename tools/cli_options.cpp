@@ -7,6 +7,7 @@
 
 #include <grove/grove.h>
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -32,7 +33,8 @@ using Handler = void (*)(ParseState&, const std::string& argument);
 
 enum class Section { modes, edits, output, reader, other };
 
-struct OptionSpec {
+// One row of the option table: what --help shows of an option, and what it does.
+struct OptionRow {
   char shortName;        // '\0' when there is none
   const char* longName;  // with its dashes
   const char* argument;  // the argument's name in the help, null for none
@@ -109,14 +111,19 @@ std::string unknownSettingsMessage(const Json::Value& unknown) {
          knownSettingsText() + ")";
 }
 
-// Maps an option word onto the setting text the writer expects.
-std::string pickChoice(const char* option, const std::string& argument,
-                       std::initializer_list<std::pair<const char*, const char*>> choices) {
+// Maps an option word onto the text of the writer's choice `key` that it names: the text
+// itself, or in lower case (`lowerCase`).
+std::string pickChoice(const char* option, const std::string& argument, const char* key,
+                       bool lowerCase) {
   std::string accepted;
-  for (const auto& choice : choices) {
-    if (argument == choice.first) return choice.second;
+  for (const std::string& choice : settingChoices(key)) {
+    std::string word = choice;
+    if (lowerCase) {
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (argument == word) return choice;
     accepted += accepted.empty() ? "" : "|";
-    accepted += choice.first;
+    accepted += word;
   }
   throw UsageError(std::string(option) + " takes " + accepted + ", not '" + argument + "'");
 }
@@ -192,7 +199,7 @@ void applyDelete(ParseState& s, const std::string& a) {
       Edit{Edit::remove, compilePointer("--delete", a), Json::Value(), "--delete " + a});
 }
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {'\0', "--check", nullptr, Section::modes,
      "read only; print nothing when every input is valid, otherwise\n"
      "print each error as FILE:LINE:COLUMN: MESSAGE on standard error",
@@ -253,8 +260,7 @@ const OptionSpec kOptions[] = {
      [](ParseState& s, const std::string&) { setSetting(s, "indentation", "\t"); }},
     {'\0', "--comments", "all|none", Section::output, "keep or drop comments (default: all)",
      [](ParseState& s, const std::string& a) {
-       setSetting(s, "commentStyle",
-                  pickChoice("--comments", a, {{"all", "All"}, {"none", "None"}}));
+       setSetting(s, "commentStyle", pickChoice("--comments", a, "commentStyle", true));
      }},
     {'\0', "--precision", "N", Section::output,
      "write floating-point numbers with N significant digits, at most 17\n"
@@ -268,11 +274,7 @@ const OptionSpec kOptions[] = {
      "count significant digits or digits after the point, or write the\n"
      "shortest text that reads back as the same number (the default)",
      [](ParseState& s, const std::string& a) {
-       setSetting(
-           s, "precisionType",
-           pickChoice(
-               "--precision-type", a,
-               {{"significant", "significant"}, {"decimal", "decimal"}, {"shortest", "shortest"}}));
+       setSetting(s, "precisionType", pickChoice("--precision-type", a, "precisionType", false));
      }},
     {'\0', "--utf8", nullptr, Section::output,
      "write non-ASCII text as UTF-8 instead of \\u escapes",
@@ -303,15 +305,15 @@ const OptionSpec kOptions[] = {
      [](ParseState& s, const std::string&) { s.options.mode = Mode::version; }},
 };
 
-const OptionSpec* findLong(const std::string& name) {
-  for (const OptionSpec& entry : kOptions) {
+const OptionRow* findLong(const std::string& name) {
+  for (const OptionRow& entry : kOptions) {
     if (name == entry.longName) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-  for (const OptionSpec& entry : kOptions) {
+const OptionRow* findShort(char name) {
+  for (const OptionRow& entry : kOptions) {
     if (entry.shortName == name) return &entry;
   }
   return nullptr;
@@ -330,7 +332,7 @@ int applyLong(ParseState& state, int i, int argc, const char* const* argv) {
   const bool inlineArgument = equals != std::string::npos;
   std::string argument = inlineArgument ? name.substr(equals + 1) : std::string();
   if (inlineArgument) name.resize(equals);
-  const OptionSpec* entry = findLong(name);
+  const OptionRow* entry = findLong(name);
   if (entry == nullptr) throw UsageError("unknown option '" + name + "' (see grove --help)");
   if (entry->argument != nullptr && !inlineArgument) {
     if (i + 1 == argc) throw UsageError("option " + name + " needs an argument");
@@ -347,7 +349,7 @@ int applyLong(ParseState& state, int i, int argc, const char* const* argv) {
 int applyShort(ParseState& state, int i, int argc, const char* const* argv) {
   const char* letters = argv[i] + 1;
   for (const char* at = letters; *at != '\0' && !stopsParsing(state); ++at) {
-    const OptionSpec* entry = findShort(*at);
+    const OptionRow* entry = findShort(*at);
     if (entry == nullptr) {
       throw UsageError("unknown option '-" + std::string(1, *at) + "' (see grove --help)");
     }
@@ -496,7 +498,7 @@ std::string helpText() {
       "numbers as the shortest text that reads back the same.\n";
   for (const auto& section : kSections) {
     text += std::string("\n") + section.title + ":\n";
-    for (const OptionSpec& entry : kOptions) {
+    for (const OptionRow& entry : kOptions) {
       if (entry.section != section.section) continue;
       std::string names = "  ";
       names += entry.shortName != '\0' ? std::string("-") + entry.shortName + ", " : "";

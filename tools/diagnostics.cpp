@@ -41,19 +41,9 @@ std::string limitMessage(const Json::ParseLimitError& error,
 }
 
 Json::TextPosition positionIn(std::string_view text, std::size_t offset, bool lineFeedsOnly) {
-  Json::TextPosition position{static_cast<std::ptrdiff_t>(offset), 1, 1};
-  for (std::size_t i = 0; i < offset; ++i) {
-    const char c = text[i];
-    if (c == '\r' && lineFeedsOnly) {
-      ++position.column;
-    } else if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      ++position.line;
-      position.column = 1;
-    } else if (c != '\r') {
-      ++position.column;
-    }
-  }
-  return position;
+  LineCounter counter;
+  for (std::size_t i = 0; i < offset; ++i) counter.pass(text[i]);
+  return counter.next(lineFeedsOnly);
 }
 
 void reportAt(const std::string& name, const Json::TextPosition& position,
@@ -61,6 +51,50 @@ void reportAt(const std::string& name, const Json::TextPosition& position,
   std::cerr << name;
   if (position.line > 0) std::cerr << ':' << position.line << ':' << position.column;
   std::cerr << ": " << oneLine(message) << '\n';
+}
+
+namespace {
+
+// The reader's error for a string that reaches the end of the text is the one for any token it
+// cannot read; the byte it stands at tells the two apart.
+std::optional<char> openQuoteAt(const Json::ReaderError& error, const ErrorContext& context) {
+  if (error.code != Json::ReaderErrorCode::valueExpected || !context.byteAt) return std::nullopt;
+  const std::optional<char> byte = context.byteAt(error.start.offset);
+  if (byte == '"' || (byte == '\'' && context.singleQuotes)) return byte;
+  return std::nullopt;
+}
+
+// After a root whose first token could not be read, the reader takes what follows that token
+// for text after the value: there is no value, so the error says nothing true.
+bool afterUnreadRoot(const std::vector<Json::ReaderError>& errors, std::size_t index,
+                     const ErrorContext& context) {
+  return errors[index].code == Json::ReaderErrorCode::extraText && index > 0 &&
+         !context.rootOpened && errors[index - 1].code == Json::ReaderErrorCode::valueExpected;
+}
+
+}  // namespace
+
+void reportReaderErrors(const std::string& name, const std::vector<Json::ReaderError>& errors,
+                        const ErrorContext& context) {
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    const Json::ReaderError& error = errors[i];
+    if (afterUnreadRoot(errors, i, context)) continue;
+    const Json::TextPosition& where = error.hasDetail ? error.detail : error.start;
+    if (const std::optional<char> quote = openQuoteAt(error, context)) {
+      reportAt(name, where,
+               std::string("missing '") + *quote + "' at the end of the string that starts here");
+    } else {
+      reportAt(name, where, error.message);
+    }
+  }
+  const bool nextDocument = context.oneDocument && errors.size() == 1 &&
+                            errors.front().code == Json::ReaderErrorCode::extraText &&
+                            errors.front().start.line > 1 && errors.front().start.column == 1;
+  if (nextDocument) {
+    reportError(name +
+                ": the text goes on after the document: --lines reads one document per line, "
+                "--concatenated documents one after another");
+  }
 }
 
 void reportError(const std::string& message) { std::cerr << "grove: " << message << '\n'; }

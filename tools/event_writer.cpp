@@ -65,10 +65,12 @@ std::string EventWriter::text(const Json::Value& value) const {
 }
 
 bool EventWriter::startObject(std::ptrdiff_t) {
+  rootOpened_ = true;
   deferred_.push_back({Deferred::object, {}});
   return true;
 }
 bool EventWriter::startArray(std::ptrdiff_t) {
+  rootOpened_ = true;
   deferred_.push_back({Deferred::array, {}});
   return true;
 }

@@ -30,6 +30,8 @@ class EventWriter final : public Json::EventHandler {
   void finish();
   /// Where the root value ends, once it has been read.
   std::ptrdiff_t rootLimit() const { return rootLimit_; }
+  /// Whether the root began an object or an array.
+  bool rootOpened() const { return rootOpened_; }
 
   bool startObject(std::ptrdiff_t start) override;
   bool endObject(std::ptrdiff_t limit) override;
@@ -107,6 +109,7 @@ class EventWriter final : public Json::EventHandler {
   std::string rootSameLine_;
   std::string rootAfter_;
   std::ptrdiff_t rootLimit_ = 0;
+  bool rootOpened_ = false;
 };
 
 }  // namespace grove_cli

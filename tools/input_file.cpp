@@ -86,29 +86,25 @@ void InputFile::drain() {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
-// Counts line breaks as the reader does (CR LF, CR and LF each end a line) and notes each NUL.
+// Counts line breaks as the reader does, notes each NUL and the last quote of each kind that
+// no backslash shields.
 void InputFile::note(const char* data, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i, ++offset_) {
+  for (std::size_t i = 0; i < size; ++i) {
     const char c = data[i];
-    if (static_cast<unsigned char>(c) > '\r') {
-      afterCr_ = false;
-      continue;
+    if (c == '\0') {
+      nuls_.push_back(Nul{lines_.next(false), lines_.next(true), lines_.lastLineFeed()});
+    } else if ((c == '"' || c == '\'') && !shielded_) {
+      (c == '"' ? lastDoubleQuote_ : lastSingleQuote_) = lines_.offset();
     }
-    if (c == '\n') {
-      lastLineFeed_ = offset_;
-      ++lineFeeds_;
-      if (!afterCr_) ++breaks_;
-      lineStart_ = offset_ + 1;
-    } else if (c == '\r') {
-      ++breaks_;
-      lineStart_ = offset_ + 1;
-    } else if (c == '\0') {
-      nuls_.push_back(Nul{Json::TextPosition{offset_, breaks_ + 1, offset_ - lineStart_ + 1},
-                          Json::TextPosition{offset_, lineFeeds_ + 1, offset_ - lastLineFeed_},
-                          lastLineFeed_});
-    }
-    afterCr_ = c == '\r';
+    shielded_ = c == '\\' && !shielded_;
+    lines_.pass(c);
   }
+}
+
+std::optional<char> InputFile::quoteAt(std::ptrdiff_t offset) const {
+  if (offset == lastDoubleQuote_) return '"';
+  if (offset == lastSingleQuote_) return '\'';
+  return std::nullopt;
 }
 
 std::optional<Json::TextPosition> InputFile::nulFrom(std::ptrdiff_t offset, bool sameLine) {

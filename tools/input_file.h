@@ -3,6 +3,8 @@
 #ifndef GROVE_TOOLS_INPUT_FILE_H
 #define GROVE_TOOLS_INPUT_FILE_H
 
+#include "diagnostics.h"
+
 #include <grove/types.h>
 
 #include <cstddef>
@@ -37,6 +39,10 @@ class InputFile final : public std::streambuf {
   /// before the next LF, counted as the reader counts JSON Lines (LF alone ends a line). NUL
   /// bytes before `offset` are forgotten, so ask for ascending offsets.
   std::optional<Json::TextPosition> nulFrom(std::ptrdiff_t offset, bool sameLine);
+  /// The quote at input offset `offset` when it is the last quote of its kind read that no
+  /// backslash shields: the opening quote of a string that runs to the end of what was read
+  /// (its content holds only shielded quotes of its kind). Empty for any other offset.
+  std::optional<char> quoteAt(std::ptrdiff_t offset) const;
   /// Forgets the NUL bytes before `offset` (inside a value read).
   void forgetBefore(std::ptrdiff_t offset) {
     if (!nuls_.empty()) nulFrom(offset, false);
@@ -62,12 +68,10 @@ class InputFile final : public std::streambuf {
   std::function<void()> beforeRead_;
   std::vector<char> buffer_;
   std::vector<Nul> nuls_;
-  std::ptrdiff_t offset_ = 0;     // of the next byte noted
-  Json::Int64 breaks_ = 0;        // line breaks before it
-  std::ptrdiff_t lineStart_ = 0;  // the offset after the last line break
-  std::ptrdiff_t lastLineFeed_ = -1;
-  Json::Int64 lineFeeds_ = 0;
-  bool afterCr_ = false;  // the last byte noted was a CR
+  LineCounter lines_;  // over the bytes noted
+  std::ptrdiff_t lastDoubleQuote_ = -1;
+  std::ptrdiff_t lastSingleQuote_ = -1;
+  bool shielded_ = false;  // the next byte follows an odd run of backslashes
 };
 
 }  // namespace grove_cli

@@ -56,13 +56,26 @@ ExitStatus unexpectedReaderError(const std::string& name, const Json::Exception&
   return kUsageOrFileError;
 }
 
-// Each error at the exact byte when the reader names one (a bad escape, a leading zero), else
-// at the start of the token it is about.
-void reportErrors(const std::string& name, const std::vector<Json::ReaderError>& errors) {
-  for (const Json::ReaderError& error : errors) {
-    reportAt(name, error.hasDetail ? error.detail : error.start, error.message);
+// What the errors of a document read with these options are reported with: `text` when the
+// tool holds the input, else `file` when it reads it as it comes.
+ErrorContext errorContext(const Tools& tools, bool rootOpened, std::string_view text,
+                          const InputFile* file = nullptr) {
+  ErrorContext context;
+  if (file != nullptr) {
+    context.byteAt = [file](std::ptrdiff_t offset) { return file->quoteAt(offset); };
+  } else {
+    context.byteAt = [text](std::ptrdiff_t offset) -> std::optional<char> {
+      if (offset < 0 || static_cast<std::size_t>(offset) >= text.size()) return std::nullopt;
+      return text[static_cast<std::size_t>(offset)];
+    };
   }
+  context.singleQuotes = tools.options.reader.settings_["allowSingleQuotes"].asBool();
+  context.rootOpened = rootOpened;
+  context.oneDocument = !tools.options.lines && !tools.options.concatenated && !tools.options.diff;
+  return context;
 }
+
+bool isContainer(const Json::Value& root) { return root.isArray() || root.isObject(); }
 
 // The reader takes a NUL byte for the end of the text, so whatever follows it up to `end` would
 // be lost without a word: that is an error. `limit` is where the document's value ends; lines
@@ -101,9 +114,9 @@ ExitStatus writeDocument(const Tools& tools, const std::string& where, Json::Val
 }
 
 // Runs `read` (which fills the errors it is given and says whether the text was accepted), and
-// reports a reader limit or the errors.
-template <typename Read>
-ExitStatus readReported(const Tools& tools, const std::string& name, Read read) {
+// reports a reader limit or the errors, with the context `context` gives once read.
+template <typename Read, typename Context>
+ExitStatus readReported(const Tools& tools, const std::string& name, Read read, Context context) {
   std::vector<Json::ReaderError> errors;
   bool ok = false;
   try {
@@ -115,7 +128,7 @@ ExitStatus readReported(const Tools& tools, const std::string& name, Read read) 
     return unexpectedReaderError(name, e);
   }
   if (ok) return kSuccess;
-  reportErrors(name, errors);
+  reportReaderErrors(name, errors, context());
   return kInvalidInput;
 }
 
@@ -123,9 +136,13 @@ ExitStatus readReported(const Tools& tools, const std::string& name, Read read) 
 ExitStatus processDocument(const Tools& tools, const std::string& name, std::string_view text,
                            std::string_view whole, std::ostream* out) {
   Json::Value root;
-  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
-    return tools.reader->parseStructured(text.data(), text.data() + text.size(), &root, &errors);
-  });
+  const ExitStatus read = readReported(
+      tools, name,
+      [&](std::vector<Json::ReaderError>& errors) {
+        return tools.reader->parseStructured(text.data(), text.data() + text.size(), &root,
+                                             &errors);
+      },
+      [&] { return errorContext(tools, isContainer(root), text); });
   if (read != kSuccess) return read;
   const ExitStatus status = checkNoNul(name, text, root.getOffsetLimit(), text.size());
   if (status != kSuccess) return status;
@@ -151,7 +168,7 @@ using NulAfter = std::function<std::optional<Json::TextPosition>(std::ptrdiff_t 
 // written once one failed.
 ExitStatus processSequence(const Tools& tools, const std::string& name,
                            Json::DocumentReader& documents, const NulAfter& nulAfter,
-                           std::ostream* out) {
+                           const ErrorContext& context, std::ostream* out) {
   Json::Value root;
   ExitStatus status = kSuccess;
   for (;;) {
@@ -166,7 +183,9 @@ ExitStatus processSequence(const Tools& tools, const std::string& name,
       return unexpectedReaderError(name, e);
     }
     if (!documents.good()) {
-      reportErrors(name, documents.errors());
+      ErrorContext read = context;
+      read.rootOpened = isContainer(root);
+      reportReaderErrors(name, documents.errors(), read);
       document = kInvalidInput;
     } else if (nulAfter) {
       if (const std::optional<Json::TextPosition> nul = nulAfter(root.getOffsetLimit())) {
@@ -204,7 +223,7 @@ ExitStatus processLines(const Tools& tools, const std::string& name, std::string
       return positionIn(text, nul, true);
     };
   }
-  return processSequence(tools, name, documents, nulAfter, out);
+  return processSequence(tools, name, documents, nulAfter, errorContext(tools, false, text), out);
 }
 
 // Finds where the root value ends, as a tree parse's `getOffsetLimit` gives it, and lets the
@@ -213,6 +232,8 @@ class RootLimit final : public Json::EventHandler {
  public:
   explicit RootLimit(InputFile& file) : file_(file) {}
   std::ptrdiff_t limit() const { return limit_; }
+  /// Whether the root began an object or an array.
+  bool opened() const { return opened_; }
 
   bool startObject(std::ptrdiff_t) override { return open(); }
   bool startArray(std::ptrdiff_t) override { return open(); }
@@ -233,6 +254,7 @@ class RootLimit final : public Json::EventHandler {
 
  private:
   bool open() {
+    opened_ = true;
     ++depth_;
     return true;
   }
@@ -249,18 +271,29 @@ class RootLimit final : public Json::EventHandler {
   InputFile& file_;
   long depth_ = 0;
   std::ptrdiff_t limit_ = 0;
+  bool opened_ = false;
 };
+
+// One document of `file` read through events to `handler`, its errors reported; `rootOpened`
+// tells afterwards whether the root began an object or an array.
+ExitStatus readEvents(const Tools& tools, const std::string& name, InputFile& file,
+                      Json::EventHandler& handler, const std::function<bool()>& rootOpened) {
+  std::istream in(&file);
+  Json::EventReader events(tools.reading);
+  return readReported(
+      tools, name,
+      [&](std::vector<Json::ReaderError>& errors) {
+        const bool ok = events.parse(in, handler);
+        errors = events.errors();
+        return ok;
+      },
+      [&] { return errorContext(tools, rootOpened(), {}, &file); });
+}
 
 // --check of one document: read through events, never whole.
 ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile& file) {
-  std::istream in(&file);
-  Json::EventReader events(tools.reading);
   RootLimit root(file);
-  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
-    const bool ok = events.parse(in, root);
-    errors = events.errors();
-    return ok;
-  });
+  const ExitStatus read = readEvents(tools, name, file, root, [&root] { return root.opened(); });
   if (read != kSuccess) return read;
   file.drain();
   if (const std::optional<Json::TextPosition> nul = file.nulFrom(root.limit(), false)) {
@@ -274,14 +307,9 @@ ExitStatus checkDocument(const Tools& tools, const std::string& name, InputFile&
 // it once written.
 ExitStatus writeStreamed(const Tools& tools, const std::string& name, InputFile& file,
                          std::ostream& out) {
-  std::istream in(&file);
-  Json::EventReader events(tools.reading);
   EventWriter writer(tools.options.writer, out);
-  const ExitStatus read = readReported(tools, name, [&](std::vector<Json::ReaderError>& errors) {
-    const bool ok = events.parse(in, writer);
-    errors = events.errors();
-    return ok;
-  });
+  const ExitStatus read =
+      readEvents(tools, name, file, writer, [&writer] { return writer.rootOpened(); });
   if (read != kSuccess) return read;
   writer.finish();
   out.put('\n');
@@ -316,7 +344,8 @@ ExitStatus processStream(const Tools& tools, Output* shared, const std::string& 
     if (tools.options.lines) {
       nulAfter = [&file](std::ptrdiff_t limit) { return file.nulFrom(limit, true); };
     }
-    const ExitStatus status = processSequence(tools, name, documents, nulAfter, out);
+    const ExitStatus status = processSequence(tools, name, documents, nulAfter,
+                                              errorContext(tools, false, {}, &file), out);
     if (out != nullptr) out->flush();
     return status;
   } catch (const InputError& e) {
@@ -388,7 +417,7 @@ ExitStatus processDiff(const Tools& tools, std::ostream& out) {
     try {
       if (!tools.reader->parseStructured(text.data(), text.data() + text.size(), &documents[i],
                                          &errors)) {
-        reportErrors(name, errors);
+        reportReaderErrors(name, errors, errorContext(tools, isContainer(documents[i]), text));
         return kInvalidInput;
       }
     } catch (const Json::ParseLimitError& e) {

@@ -4,25 +4,14 @@
 #include <grove/reader.h>
 #include <grove/writer.h>
 
-#include <cstring>
+// The writer's own table of its settings, for the texts each choice takes: data only, nothing
+// of it is linked.
+#include "writer/writer_settings.h"
+
 #include <limits>
 
 namespace grove_cli {
 namespace {
-
-// Texts a text setting accepts, as the writer reads them.
-struct TextChoices {
-  const char* key;
-  const char* const* choices;  // null-terminated
-};
-
-const char* const kCommentStyles[] = {"All", "None", nullptr};
-const char* const kPrecisionTypes[] = {"significant", "decimal", "shortest", nullptr};
-
-const TextChoices kTextChoices[] = {
-    {"commentStyle", kCommentStyles},
-    {"precisionType", kPrecisionTypes},
-};
 
 // Counts below which a setting means nothing useful: a nesting limit of 0 refuses every value.
 struct CountFloor {
@@ -67,13 +56,11 @@ bool knownTo(const std::string& key) {
   return probe.validate(nullptr);
 }
 
-std::string quotedList(const char* const* choices) {
+std::string quotedList(const std::vector<std::string>& choices) {
   std::string list;
-  for (const char* const* choice = choices; *choice != nullptr; ++choice) {
-    if (choice != choices) list += choice[1] == nullptr ? " or " : ", ";
-    list += '"';
-    list += *choice;
-    list += '"';
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i != 0) list += i + 1 == choices.size() ? " or " : ", ";
+    list += '"' + choices[i] + '"';
   }
   return list;
 }
@@ -84,16 +71,14 @@ std::string textProblem(const std::string& key, const Json::Value& value) {
         value.isString() && value.asString().find_first_not_of(" \t") == std::string::npos;
     return blank ? "" : "indentation takes a text of spaces and tabs";
   }
-  for (const TextChoices& entry : kTextChoices) {
-    if (key != entry.key) continue;
-    if (value.isString()) {
-      for (const char* const* choice = entry.choices; *choice != nullptr; ++choice) {
-        if (value.asString() == *choice) return "";
-      }
+  const std::vector<std::string> choices = settingChoices(key);
+  if (choices.empty()) return value.isString() ? "" : key + " takes a text";
+  if (value.isString()) {
+    for (const std::string& choice : choices) {
+      if (value.asString() == choice) return "";
     }
-    return key + " takes " + quotedList(entry.choices);
   }
-  return value.isString() ? "" : key + " takes a text";
+  return key + " takes " + quotedList(choices);
 }
 
 std::string countProblem(const std::string& key, const Json::Value& value) {
@@ -120,6 +105,16 @@ std::string joinNames(const Json::Value& settings) {
 }
 
 }  // namespace
+
+std::vector<std::string> settingChoices(const std::string& key) {
+  std::vector<std::string> texts;
+  for (const Json::detail::WriterSetting& setting : Json::detail::kWriterSettings) {
+    if (key != setting.key) continue;
+    for (std::size_t i = 0; i < setting.choiceCount; ++i)
+      texts.emplace_back(setting.choices[i].text);
+  }
+  return texts;
+}
 
 SettingOwner settingOwner(const std::string& key) {
   if (knownTo<Json::CharReaderBuilder>(key)) return SettingOwner::reader;

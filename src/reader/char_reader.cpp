@@ -4,10 +4,10 @@
 #include <istream>
 #include <memory>
 
+#include "detail/settings_keys.h"
 #include "reader/parser.h"
 #include "reader/reader_settings.h"
 #include "reader/stream_text.h"
-#include "value/settings_keys.h"
 
 namespace Json {
 namespace detail {

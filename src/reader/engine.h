@@ -16,7 +16,7 @@
 #include "reader/features.h"
 #include "reader/input_window.h"
 #include "reader/scanner.h"
-#include "value/value_internal.h"
+#include "value/value_access.h"
 
 namespace Json {
 namespace detail {
@@ -37,7 +37,7 @@ namespace detail {
 /// - `element(array, index, slot&)`, `member(object, begin, end, start, limit, slot&)`: the
 ///   slot of the next element, or of the member named by the bytes [begin, end) whose name
 ///   token spans [start, limit); `hasMember(object, begin, end)` for repeated names;
-/// - `literal(slot, type, start, limit)` (true, false, null, NaN and the infinities),
+/// - `literal(slot, kind, start, limit)` (true, false, null, NaN and the infinities),
 ///   `number(slot, number, start, limit)`, `string(slot, begin, end, start, limit)`;
 /// - `invalid(slot, start, limit)`: no value where one was expected; `undecodable(slot)`: a
 ///   number or string that could not be decoded;
@@ -110,7 +110,7 @@ class BasicEngine final : private SameLineTarget {
   /// byte.
   void addCustomError(std::string_view message, const char* start, const char* end,
                       const char* extra) {
-    errors_.add(ReaderErrorCode::custom, Token{tokenError, start, end}, extra, message);
+    errors_.add(ReaderErrorCode::custom, Token{TokenKind::error, start, end}, extra, message);
   }
 
   /// The range of the last document (after a skipped byte-order mark; over a stream, the
@@ -161,13 +161,13 @@ class BasicEngine final : private SameLineTarget {
     // What precedes the root's first token is passed over, and the token read again as the
     // root's; comments passed stay gathered for the root.
     Token first;
-    scanner_.skipCommentTokens(first);
+    scanner_.readTokenPastAllowedComments(first);
     scanner_.rewind(first.start);
     rootStart_ = first.start;
     return first;
   }
   bool readDocument(Slot root, bool failIfExtra);
-  bool startsValue(TokenType type) const;
+  bool startsValue(TokenKind type) const;
   bool readRoot(Slot root) {
     nodes_.push_back(Node{root, 0, false});
     const bool ok = readValue();
@@ -176,7 +176,7 @@ class BasicEngine final : private SameLineTarget {
   }
   bool readValue();
   Step openValue();
-  Step separateOrClose(Step child, TokenType closing, ReaderErrorCode missing);
+  Step separateOrClose(Step child, TokenKind closing, ReaderErrorCode missing);
   bool mayCloseArray(const Node& array) const {
     // A `]` may stand where the next element would: in an empty array; after a separator
     // only with trailing commas, and not when a dropped placeholder makes it a null.
@@ -199,7 +199,9 @@ class BasicEngine final : private SameLineTarget {
       return Step::stopped;
     return completeValue(node.slot, ok);
   }
-  Step decodeNumber(Slot slot, const Token& token) {
+  // The value of a scalar token goes to the consumer (or, for a consumer that takes no numbers,
+  // is only checked), and the value completes.
+  Step emitNumber(Slot slot, const Token& token) {
     if constexpr (!Consumer::kDecodesNumbers) {
       const bool ok = (!features_.strictRfc8259_ || checkNumberGrammar(token, errors_)) &&
                       checkNumberText(token, errors_);
@@ -219,7 +221,7 @@ class BasicEngine final : private SameLineTarget {
     if (features_.strictRfc8259_ && !checkNumberGrammar(token, errors_)) return false;
     return detail::decodeNumber(token, decoded, dialect_.largestIntValue, errors_);
   }
-  Step decodeString(Slot slot, const Token& token) {
+  Step emitString(Slot slot, const Token& token) {
     const char* begin = nullptr;
     const char* end = nullptr;
     if (!stringContent(token, begin, end)) {
@@ -235,14 +237,14 @@ class BasicEngine final : private SameLineTarget {
   [[noreturn]] void throwLimit(ReaderErrorCode code, const char* location) const {
     throwParseLimitError(code, docBegin(), docEnd(), location, origin());
   }
-  bool recoverFromError(TokenType resumeAt) {
+  bool recoverFromError(TokenKind resumeAt) {
     Token skip;
     do {
       scanner_.readToken(skip);
-    } while (skip.type != resumeAt && skip.type != tokenEndOfStream);
+    } while (skip.type != resumeAt && skip.type != TokenKind::endOfStream);
     return false;
   }
-  bool addErrorAndRecover(ReaderErrorCode code, const Token& token, TokenType resumeAt,
+  bool addErrorAndRecover(ReaderErrorCode code, const Token& token, TokenKind resumeAt,
                           std::string_view argument = {}) {
     errors_.add(code, token, nullptr, argument);
     return recoverFromError(resumeAt);
@@ -268,14 +270,14 @@ bool BasicEngine<Consumer, Streaming>::parseNext(const char* beginDoc, const cha
                                                  const TextOrigin& origin) {
   start(beginDoc, endDoc, collectComments, origin);
   const Token first = findRoot();
-  if (first.type == tokenEndOfStream && first.start == endDoc) return false;
+  if (first.type == TokenKind::endOfStream && first.start == endDoc) return false;
   readRoot(root);
   if (stopped_) return true;
   // A dropped null placeholder gives its separator back, which would start every later run
   // again: the separator goes with it.
   if (cursor() == first.start) scanner_.rewind(first.end);
   if (features_.strictRoot_ && !consumer_.isContainer(root, rootOpened_)) {
-    errors_.add(ReaderErrorCode::rootNotContainer, Token{tokenError, first.start, cursor()});
+    errors_.add(ReaderErrorCode::rootNotContainer, Token{TokenKind::error, first.start, cursor()});
   }
   return true;
 }
@@ -287,8 +289,8 @@ bool BasicEngine<Consumer, Streaming>::readDocument(Slot root, bool failIfExtra)
   const bool ok = readRoot(root);
   if (stopped_) return false;
   Token token;
-  scanner_.skipCommentTokens(token);
-  if (failIfExtra && token.type != tokenEndOfStream) {
+  scanner_.readTokenPastAllowedComments(token);
+  if (failIfExtra && token.type != TokenKind::endOfStream) {
     return errors_.add(ReaderErrorCode::extraText, token);
   }
   if (collector_.hasPending()) {
@@ -311,7 +313,7 @@ bool BasicEngine<Consumer, Streaming>::readDocument(Slot root, bool failIfExtra)
       return false;
     } else {
       return errors_.add(ReaderErrorCode::rootNotContainer,
-                         Token{tokenError, docBegin(), docEnd()});
+                         Token{TokenKind::error, docBegin(), docEnd()});
     }
   }
   return ok;
@@ -342,7 +344,7 @@ bool BasicEngine<Consumer, Streaming>::readValue() {
 template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::openValue() {
   Token token;
-  scanner_.skipCommentTokens(token);
+  scanner_.readTokenPastAllowedComments(token);
   // Only a value passes the limit: a slot too deep that holds none, as when the text ends
   // after the innermost '[', is the syntax error it would be anywhere.
   if (nodes_.size() > features_.stackLimit_ && startsValue(token.type)) {
@@ -356,36 +358,37 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
     if (!consumer_.comment(node.slot, text, commentBefore, start, limit)) return Step::stopped;
   }
   switch (token.type) {
-    case tokenObjectBegin:
-    case tokenArrayBegin: {
-      const bool isObject = token.type == tokenObjectBegin;
+    case TokenKind::objectBegin:
+    case TokenKind::arrayBegin: {
+      const bool isObject = token.type == TokenKind::objectBegin;
       if (nodes_.size() == 1) rootOpened_ = true;
       node.isObject = isObject;
       if (!consumer_.startContainer(node.slot, isObject, offsetOf(token.start)))
         return Step::stopped;
       return Step::opened;
     }
-    case tokenNumber:
-      return decodeNumber(node.slot, token);
-    case tokenString:
-      return decodeString(node.slot, token);
-    case tokenTrue:
-    case tokenFalse:
-    case tokenNull:
-    case tokenNaN:
-    case tokenPosInf:
-    case tokenNegInf:
+    case TokenKind::number:
+      return emitNumber(node.slot, token);
+    case TokenKind::string:
+      return emitString(node.slot, token);
+    case TokenKind::trueLiteral:
+    case TokenKind::falseLiteral:
+    case TokenKind::nullLiteral:
+    case TokenKind::nan:
+    case TokenKind::positiveInfinity:
+    case TokenKind::negativeInfinity:
       if (!consumer_.literal(node.slot, token.type, offsetOf(token.start), offsetOf(token.end)))
         return Step::stopped;
       return completeValue(node.slot, true);
-    case tokenArraySeparator:
-    case tokenArrayEnd:
-    case tokenObjectEnd:
+    case TokenKind::arraySeparator:
+    case TokenKind::arrayEnd:
+    case TokenKind::objectEnd:
       if (features_.allowDroppedNullPlaceholders_) {
         // The separator is given back; the null stands on the byte before it.
         scanner_.unreadByte();
         const ptrdiff_t offset = offsetOf(scanner_.cursor());
-        if (!consumer_.literal(node.slot, tokenNull, offset - 1, offset)) return Step::stopped;
+        if (!consumer_.literal(node.slot, TokenKind::nullLiteral, offset - 1, offset))
+          return Step::stopped;
         return completeValue(node.slot, true);
       }
       break;
@@ -400,22 +403,22 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
 // Whether a token of `type` where a value is expected gives one: a value's first token, or a
 // dropped null placeholder's separator.
 template <class Consumer, bool Streaming>
-bool BasicEngine<Consumer, Streaming>::startsValue(TokenType type) const {
+bool BasicEngine<Consumer, Streaming>::startsValue(TokenKind type) const {
   switch (type) {
-    case tokenObjectBegin:
-    case tokenArrayBegin:
-    case tokenString:
-    case tokenNumber:
-    case tokenTrue:
-    case tokenFalse:
-    case tokenNull:
-    case tokenNaN:
-    case tokenPosInf:
-    case tokenNegInf:
+    case TokenKind::objectBegin:
+    case TokenKind::arrayBegin:
+    case TokenKind::string:
+    case TokenKind::number:
+    case TokenKind::trueLiteral:
+    case TokenKind::falseLiteral:
+    case TokenKind::nullLiteral:
+    case TokenKind::nan:
+    case TokenKind::positiveInfinity:
+    case TokenKind::negativeInfinity:
       return true;
-    case tokenArraySeparator:
-    case tokenArrayEnd:
-    case tokenObjectEnd:
+    case TokenKind::arraySeparator:
+    case TokenKind::arrayEnd:
+    case TokenKind::objectEnd:
       return features_.allowDroppedNullPlaceholders_;
     default:
       return false;
@@ -428,16 +431,17 @@ bool BasicEngine<Consumer, Streaming>::startsValue(TokenType type) const {
 // recovering from the error of a failed child or of a missing separator.
 template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::separateOrClose(
-    Step child, TokenType closing, ReaderErrorCode missing) {
+    Step child, TokenKind closing, ReaderErrorCode missing) {
   if (child == Step::failed) return closeContainer(recoverFromError(closing));
   if (child == Step::opened) return Step::proceed;
   // The usual texts take one byte test: a separator or the bracket right after the child.
   if (scanner_.skipByteToken(',')) return Step::proceed;
-  if (scanner_.skipByteToken(closing == tokenArrayEnd ? ']' : '}')) return closeContainer(true);
+  if (scanner_.skipByteToken(closing == TokenKind::arrayEnd ? ']' : '}'))
+    return closeContainer(true);
   Token token;
-  scanner_.readTokenPastComments(token);
+  scanner_.readTokenPastAnyComments(token);
   if (token.type == closing) return closeContainer(true);
-  if (token.type == tokenArraySeparator) return Step::proceed;
+  if (token.type == TokenKind::arraySeparator) return Step::proceed;
   return closeContainer(addErrorAndRecover(missing, token, closing));
 }
 
@@ -447,7 +451,7 @@ template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::resumeArray(
     Step child) {
   const Step closed =
-      separateOrClose(child, tokenArrayEnd, ReaderErrorCode::arraySeparatorExpected);
+      separateOrClose(child, TokenKind::arrayEnd, ReaderErrorCode::arraySeparatorExpected);
   if (closed != Step::proceed) return closed;
   // Comments may stand before the closing bracket, as before a value: a list whose last
   // element is commented out still ends where it ends without them.
@@ -469,11 +473,12 @@ template <class Consumer, bool Streaming>
 typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>::resumeObject(
     Step child) {
   const Step closed =
-      separateOrClose(child, tokenObjectEnd, ReaderErrorCode::objectSeparatorExpected);
+      separateOrClose(child, TokenKind::objectEnd, ReaderErrorCode::objectSeparatorExpected);
   if (closed != Step::proceed) return closed;
   Token name;
-  scanner_.readTokenPastComments(name);
-  if (name.type == tokenObjectEnd && (nodes_.back().count == 0 || features_.allowTrailingCommas_)) {
+  scanner_.readTokenPastAnyComments(name);
+  if (name.type == TokenKind::objectEnd &&
+      (nodes_.back().count == 0 || features_.allowTrailingCommas_)) {
     return closeContainer(true);
   }
   return readMember(name);
@@ -486,12 +491,13 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   const char* begin = nullptr;
   const char* end = nullptr;
   bool inWindow = false;  // the name's bytes are the token's, not the scratch buffer's
-  if (name.type == tokenString) {
-    if (!stringContent(name, begin, end)) return closeContainer(recoverFromError(tokenObjectEnd));
+  if (name.type == TokenKind::string) {
+    if (!stringContent(name, begin, end))
+      return closeContainer(recoverFromError(TokenKind::objectEnd));
     inWindow = !name.escaped;
-  } else if (name.type == tokenNumber && features_.allowNumericKeys_) {
+  } else if (name.type == TokenKind::number && features_.allowNumericKeys_) {
     Number number;
-    if (!convertNumber(name, number)) return closeContainer(recoverFromError(tokenObjectEnd));
+    if (!convertNumber(name, number)) return closeContainer(recoverFromError(TokenKind::objectEnd));
     scratch_ = (number.type == intValue    ? Value(number.integer)
                 : number.type == uintValue ? Value(number.unsignedInteger)
                                            : Value(number.real))
@@ -500,13 +506,14 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
     end = begin + scratch_.size();
   } else {
     return closeContainer(
-        addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, tokenObjectEnd));
+        addErrorAndRecover(ReaderErrorCode::memberNameExpected, name, TokenKind::objectEnd));
   }
-  if (static_cast<std::size_t>(end - begin) > kMaxKeyLength)
+  if (static_cast<std::size_t>(end - begin) > ValueAccess::kMaxKeyLength)
     throwLimit(ReaderErrorCode::keyTooLong, name.start);
   Node& object = nodes_.back();
   if (features_.rejectDupKeys_ && consumer_.hasMember(object.slot, begin, end)) {
-    return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name, tokenObjectEnd,
+    return closeContainer(addErrorAndRecover(ReaderErrorCode::duplicateKey, name,
+                                             TokenKind::objectEnd,
                                              std::string_view(begin, size_t(end - begin))));
   }
   const ptrdiff_t nameStart = offsetOf(name.start);
@@ -516,10 +523,10 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   }
   Token colon;
   if (!scanner_.skipByteToken(':') &&
-      (!scanner_.readToken(colon) || colon.type != tokenMemberSeparator)) {
+      (!scanner_.readToken(colon) || colon.type != TokenKind::memberSeparator)) {
     if constexpr (Streaming) scanner_.unpin();
     return closeContainer(
-        addErrorAndRecover(ReaderErrorCode::colonExpected, colon, tokenObjectEnd));
+        addErrorAndRecover(ReaderErrorCode::colonExpected, colon, TokenKind::objectEnd));
   }
   if constexpr (Streaming) {
     if (inWindow) {

@@ -72,7 +72,7 @@ class Validator {
     names_.add(begin, end);
     return true;
   }
-  bool literal(Slot, TokenType, std::ptrdiff_t, std::ptrdiff_t) { return true; }
+  bool literal(Slot, TokenKind, std::ptrdiff_t, std::ptrdiff_t) { return true; }
   bool number(Slot, const Number&, std::ptrdiff_t, std::ptrdiff_t) { return true; }
   bool string(Slot, const char*, const char*, std::ptrdiff_t, std::ptrdiff_t) { return true; }
   void invalid(Slot, std::ptrdiff_t, std::ptrdiff_t) {}
@@ -118,18 +118,18 @@ class EventForwarder : public Validator {
     if (quiet()) return !stop_;
     return handler_->memberName(begin, end, start, limit);
   }
-  bool literal(Slot, TokenType type, std::ptrdiff_t start, std::ptrdiff_t limit) {
+  bool literal(Slot, TokenKind type, std::ptrdiff_t start, std::ptrdiff_t limit) {
     if (quiet()) return !stop_;
     switch (type) {
-      case tokenTrue:
+      case TokenKind::trueLiteral:
         return handler_->boolValue(true, start, limit);
-      case tokenFalse:
+      case TokenKind::falseLiteral:
         return handler_->boolValue(false, start, limit);
-      case tokenNaN:
+      case TokenKind::nan:
         return handler_->doubleValue(std::numeric_limits<double>::quiet_NaN(), start, limit);
-      case tokenPosInf:
+      case TokenKind::positiveInfinity:
         return handler_->doubleValue(std::numeric_limits<double>::infinity(), start, limit);
-      case tokenNegInf:
+      case TokenKind::negativeInfinity:
         return handler_->doubleValue(-std::numeric_limits<double>::infinity(), start, limit);
       default:
         return handler_->nullValue(start, limit);

@@ -25,8 +25,8 @@ struct OurFeatures {
   /// only where `allowComments_` lets them.
   bool strictRfc8259_;
 
-  /// Every flag off and a nesting limit of 0: the record the builder starts from.
-  static OurFeatures all() { return OurFeatures{}; }
+  /// Every flag off and a nesting limit of 0: the record both readers start from.
+  static OurFeatures none() { return OurFeatures{}; }
 };
 
 /// How a comment on the line of the last completed value is placed; under either rule a block

@@ -12,7 +12,7 @@ namespace detail {
 namespace {
 
 OurFeatures legacyFeatures(const Features& features) {
-  OurFeatures our = OurFeatures::all();
+  OurFeatures our = OurFeatures::none();
   our.allowComments_ = features.allowComments_;
   our.strictRoot_ = features.strictRoot_;
   our.allowDroppedNullPlaceholders_ = features.allowDroppedNullPlaceholders_;

@@ -1,7 +1,7 @@
 // The configurable reader's settings: presets, known keys and decoding, all from the one table.
 #include "reader/reader_settings.h"
 
-#include "value/settings_keys.h"
+#include "detail/settings_keys.h"
 
 namespace Json {
 namespace detail {
@@ -20,7 +20,7 @@ const std::set<String>& readerSettingKeys() {
 }
 
 ReaderSettings decodeReaderSettings(const Value& settings) {
-  ReaderSettings decoded{OurFeatures::all(), false};
+  ReaderSettings decoded{OurFeatures::none(), false};
   for (const ReaderSetting& setting : kReaderSettings) {
     const Value& value = settings[setting.key];
     if (setting.limit != nullptr) {

@@ -71,7 +71,7 @@ void writeReaderSettings(Value& settings, int ReaderSetting::*column);
 const std::set<String>& readerSettingKeys();
 
 /// Reads every row's key from `settings` (a missing key reads as null: false or 0) into a
-/// record that starts from `OurFeatures::all()`. Keys outside the table are ignored. Throws the
+/// record that starts from `OurFeatures::none()`. Keys outside the table are ignored. Throws the
 /// conversions' `LogicError`, for the first bad value in the table's order.
 ReaderSettings decodeReaderSettings(const Value& settings);
 

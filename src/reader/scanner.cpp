@@ -23,7 +23,7 @@ bool BasicScanner<Streaming>::readToken(Token& token) {
   bool ok = scanToken(token);
   if constexpr (Streaming) {
     if (end_ - cursor_ <= kScanLookahead) ok = rescan(token);
-    if (token.type == tokenComment && collector_ != nullptr)
+    if (token.type == TokenKind::comment && collector_ != nullptr)
       collector_->add(token.start, token.end, offsetOf(token.start));
   }
   return ok;
@@ -34,43 +34,43 @@ bool BasicScanner<Streaming>::scanToken(Token& token) {
   skipSpaces();
   token.start = cursor_;
   token.escaped = false;
-  TokenType type = tokenEndOfStream;
+  TokenKind type = TokenKind::endOfStream;
   if (cursor_ != end_) {
     switch (*cursor_++) {
       case '\0':
         // A NUL byte ends the document like its real end; RFC 8259 knows no such end.
-        if (features_.strictRfc8259_) type = tokenError;
+        if (features_.strictRfc8259_) type = TokenKind::error;
         break;
       case '{':
-        type = tokenObjectBegin;
+        type = TokenKind::objectBegin;
         break;
       case '}':
-        type = tokenObjectEnd;
+        type = TokenKind::objectEnd;
         break;
       case '[':
-        type = tokenArrayBegin;
+        type = TokenKind::arrayBegin;
         break;
       case ']':
-        type = tokenArrayEnd;
+        type = TokenKind::arrayEnd;
         break;
       case ',':
-        type = tokenArraySeparator;
+        type = TokenKind::arraySeparator;
         break;
       case ':':
-        type = tokenMemberSeparator;
+        type = TokenKind::memberSeparator;
         break;
       case '"':
-        type = readString('"', token.escaped) ? tokenString : tokenError;
+        type = readString('"', token.escaped) ? TokenKind::string : TokenKind::error;
         break;
       case '\'':
-        type = features_.allowSingleQuotes_ && readString('\'', token.escaped) ? tokenString
-                                                                               : tokenError;
+        type = features_.allowSingleQuotes_ && readString('\'', token.escaped) ? TokenKind::string
+                                                                               : TokenKind::error;
         break;
       case '/':
-        type = readComment() ? tokenComment : tokenError;
+        type = readComment() ? TokenKind::comment : TokenKind::error;
         // Over a stream the comment is reported once it is known to be whole.
         if constexpr (!Streaming) {
-          if (type == tokenComment && collector_ != nullptr)
+          if (type == TokenKind::comment && collector_ != nullptr)
             collector_->add(token.start, cursor_, offsetOf(token.start));
         }
         break;
@@ -85,37 +85,39 @@ bool BasicScanner<Streaming>::scanToken(Token& token) {
       case '8':
       case '9':
         readNumber(false);
-        type = tokenNumber;
+        type = TokenKind::number;
         break;
       case '-':
-        type = scanSigned(dialect_.signedSpecials, tokenNegInf);
+        type = scanSigned(dialect_.signedSpecials, TokenKind::negativeInfinity);
         break;
       case '+':
-        type = dialect_.signedSpecials ? scanSigned(true, tokenPosInf) : tokenError;
+        type = dialect_.signedSpecials ? scanSigned(true, TokenKind::positiveInfinity)
+                                       : TokenKind::error;
         break;
       case 'I':
-        type = features_.allowSpecialFloats_ && match("nfinity", 7) ? tokenPosInf : tokenError;
+        type = features_.allowSpecialFloats_ && match("nfinity", 7) ? TokenKind::positiveInfinity
+                                                                    : TokenKind::error;
         break;
       case 'N':
-        type = features_.allowSpecialFloats_ && match("aN", 2) ? tokenNaN : tokenError;
+        type = features_.allowSpecialFloats_ && match("aN", 2) ? TokenKind::nan : TokenKind::error;
         break;
       case 't':
-        type = match("rue", 3) ? tokenTrue : tokenError;
+        type = match("rue", 3) ? TokenKind::trueLiteral : TokenKind::error;
         break;
       case 'f':
-        type = match("alse", 4) ? tokenFalse : tokenError;
+        type = match("alse", 4) ? TokenKind::falseLiteral : TokenKind::error;
         break;
       case 'n':
-        type = match("ull", 3) ? tokenNull : tokenError;
+        type = match("ull", 3) ? TokenKind::nullLiteral : TokenKind::error;
         break;
       default:
-        type = tokenError;
+        type = TokenKind::error;
         break;
     }
   }
   token.type = type;
   token.end = cursor_;
-  return type != tokenError;
+  return type != TokenKind::error;
 }
 
 // From a '/' on: comments and the whitespace after them.
@@ -124,7 +126,7 @@ void BasicScanner<Streaming>::skipComments() {
   while (atByte('/')) {
     Token comment;
     readToken(comment);
-    if (comment.type != tokenComment) {
+    if (comment.type != TokenKind::comment) {
       cursor_ = comment.start;  // left for the next token, which reports it
       return;
     }
@@ -134,9 +136,9 @@ void BasicScanner<Streaming>::skipComments() {
 
 // After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
 template <bool Streaming>
-TokenType BasicScanner<Streaming>::scanSigned(bool signSeen, TokenType infinity) {
-  if (readNumber(signSeen)) return tokenNumber;
-  return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : tokenError;
+TokenKind BasicScanner<Streaming>::scanSigned(bool signSeen, TokenKind infinity) {
+  if (readNumber(signSeen)) return TokenKind::number;
+  return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : TokenKind::error;
 }
 
 template <bool Streaming>
@@ -234,7 +236,7 @@ void BasicScanner<Streaming>::refillSpaces() {
 // it is read again once they are in.
 template <bool Streaming>
 bool BasicScanner<Streaming>::rescan(Token& token) {
-  bool ok = token.type != tokenError;
+  bool ok = token.type != TokenKind::error;
   while (!window_->exhausted() && end_ - cursor_ <= kScanLookahead) {
     cursor_ = token.start;
     refill(cursor_);

@@ -56,22 +56,24 @@ class BasicScanner {
   /// then count from the byte after it.
   void skipBom(bool skip);
 
-  /// Skips whitespace and scans one token; false exactly when it is `tokenError`.
+  /// Skips whitespace and scans one token; false exactly when it is `TokenKind::error`.
   bool readToken(Token& token);
-  /// Reads a token, passing over comment tokens when comments are allowed.
-  void skipCommentTokens(Token& token) {
+  /// Reads a token, passing over comment tokens only when comments are allowed: before and
+  /// after the root and before a value.
+  void readTokenPastAllowedComments(Token& token) {
     if (features_.allowComments_) {
-      readTokenPastComments(token);
+      readTokenPastAnyComments(token);
     } else {
       readToken(token);
     }
   }
-  /// Reads a token, passing over comment tokens whatever the features say, unless RFC 8259 is
-  /// enforced and comments are not allowed.
-  void readTokenPastComments(Token& token) {
+  /// Reads a token, passing over comment tokens even when comments are not allowed (as the
+  /// older readers did after a value and before a member name), unless RFC 8259 is enforced
+  /// and comments are not allowed.
+  void readTokenPastAnyComments(Token& token) {
     readToken(token);
     if (features_.strictRfc8259_ && !features_.allowComments_) return;
-    while (token.type == tokenComment) readToken(token);
+    while (token.type == TokenKind::comment) readToken(token);
   }
   // Forced inline: the hottest step of every parse, called from everywhere in the engine.
   [[gnu::always_inline]] void skipSpaces() {
@@ -126,7 +128,7 @@ class BasicScanner {
   void skipComments();
   bool readCStyleComment();
   void readCppStyleComment();
-  TokenType scanSigned(bool signSeen, TokenType infinity);
+  TokenKind scanSigned(bool signSeen, TokenKind infinity);
   void refillSpaces();
   bool rescan(Token& token);
   void refill(const char* keep);

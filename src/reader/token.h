@@ -5,29 +5,31 @@
 namespace Json {
 namespace detail {
 
-enum TokenType : unsigned char {
-  tokenEndOfStream = 0,
-  tokenObjectBegin,
-  tokenObjectEnd,
-  tokenArrayBegin,
-  tokenArrayEnd,
-  tokenString,
-  tokenNumber,
-  tokenTrue,
-  tokenFalse,
-  tokenNull,
-  tokenNaN,
-  tokenPosInf,
-  tokenNegInf,
-  tokenArraySeparator,
-  tokenMemberSeparator,
-  tokenComment,
-  tokenError
+/// The kinds of token. Not the legacy `Reader::TokenType`: that public enumeration numbers
+/// its kinds otherwise and knows no NaN or infinities.
+enum class TokenKind : unsigned char {
+  endOfStream = 0,
+  objectBegin,
+  objectEnd,
+  arrayBegin,
+  arrayEnd,
+  string,
+  number,
+  trueLiteral,
+  falseLiteral,
+  nullLiteral,
+  nan,
+  positiveInfinity,
+  negativeInfinity,
+  arraySeparator,
+  memberSeparator,
+  comment,
+  error
 };
 
 /// One token: its kind and the bytes [start, end) of the document it spans.
 struct Token {
-  TokenType type;
+  TokenKind type;
   const char* start;
   const char* end;
   bool escaped = false;  // a string token whose content holds a backslash

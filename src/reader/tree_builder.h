@@ -51,21 +51,21 @@ class TreeBuilder {
     member = &object->resolveReference(begin, end);
     return true;
   }
-  bool literal(Value* value, TokenType type, std::ptrdiff_t start, std::ptrdiff_t limit) {
+  bool literal(Value* value, TokenKind type, std::ptrdiff_t start, std::ptrdiff_t limit) {
     switch (type) {
-      case tokenTrue:
+      case TokenKind::trueLiteral:
         ValueAccess::setBool(*value, true);
         break;
-      case tokenFalse:
+      case TokenKind::falseLiteral:
         ValueAccess::setBool(*value, false);
         break;
-      case tokenNaN:
+      case TokenKind::nan:
         ValueAccess::setReal(*value, std::numeric_limits<double>::quiet_NaN());
         break;
-      case tokenPosInf:
+      case TokenKind::positiveInfinity:
         ValueAccess::setReal(*value, std::numeric_limits<double>::infinity());
         break;
-      case tokenNegInf:
+      case TokenKind::negativeInfinity:
         ValueAccess::setReal(*value, -std::numeric_limits<double>::infinity());
         break;
       default: {

@@ -12,6 +12,9 @@ namespace Json {
 namespace detail {
 
 struct ValueAccess {
+  /// The longest member name a value holds, which the readers check before they make one.
+  static constexpr std::size_t kMaxKeyLength = detail::kMaxKeyLength;
+
   /// The members of an array or object (never null for those kinds).
   static const Value::ObjectValues& members(const Value& container) {
     return *container.value_.map_;

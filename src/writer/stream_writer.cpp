@@ -2,7 +2,7 @@
 // output operator and Value::toStyledString.
 #include <grove/writer.h>
 
-#include "value/settings_keys.h"
+#include "detail/settings_keys.h"
 #include "writer/built_styled_writer.h"
 #include "writer/staging_text.h"
 #include "writer/writer_settings.h"

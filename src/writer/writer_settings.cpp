@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "value/settings_keys.h"
+#include "detail/settings_keys.h"
 
 namespace Json {
 namespace detail {

@@ -6,7 +6,7 @@
 # Text after the root value is an error in every mode; comments after it are not.
 case_text_after_root() {
   local rows=(
-    '{"id":1}\n{"id":2}\n|<stdin>:2:1: Extra non-whitespace after JSON value.'
+    '{"id":1}\n{"id":2}\n|<stdin>:2:1: Extra non-whitespace after JSON value.\ngrove: <stdin>: the text goes on after the document: --lines reads one document per line, --concatenated documents one after another'
     '[1] garbage|<stdin>:1:5: Extra non-whitespace after JSON value.'
     '[1]\n\n  ]|<stdin>:3:3: Extra non-whitespace after JSON value.'
     '[1]\0garbage|<stdin>:1:4: NUL byte after the JSON value'
@@ -19,7 +19,7 @@ case_text_after_root() {
       pipe "$1" $args
       expect_status 1
       expect_out ""
-      expect_err "$2"$'\n'
+      expect_lines err.txt "$2"
     done
   }
   for_rows check "${rows[@]}"
@@ -39,7 +39,7 @@ case_several_documents_in_place() {
   cp nul.json pristine-nul.json
   run --in-place two.json nul.json
   expect_status 1
-  expect_err $'two.json:2:1: Extra non-whitespace after JSON value.\nnul.json:1:4: NUL byte after the JSON value\n'
+  expect_err $'two.json:2:1: Extra non-whitespace after JSON value.\ngrove: two.json: the text goes on after the document: --lines reads one document per line, --concatenated documents one after another\nnul.json:1:4: NUL byte after the JSON value\n'
   cmp -s two.json pristine.json || fail "two.json was changed"
   cmp -s nul.json pristine-nul.json || fail "nul.json was changed"
 }
@@ -117,7 +117,7 @@ case_json_lines_in_place() {
   cp events.jsonl pristine.jsonl
   run --in-place events.jsonl
   expect_status 1
-  expect_err $'events.jsonl:3:1: Extra non-whitespace after JSON value.\n'
+  expect_err $'events.jsonl:3:1: Extra non-whitespace after JSON value.\ngrove: events.jsonl: the text goes on after the document: --lines reads one document per line, --concatenated documents one after another\n'
   cmp -s events.jsonl pristine.jsonl || fail "events.jsonl was changed"
   run --in-place --lines events.jsonl
   expect_status 0
@@ -134,6 +134,60 @@ case_json_lines_in_place() {
   cmp -s broken.jsonl pristine.jsonl || fail "broken.jsonl was changed"
   [ "$(ls -A | tr '\n' ' ')" = "broken.jsonl err.txt events.jsonl out.txt pristine.jsonl " ] ||
     fail "unexpected files: $(ls -A)"
+}
+
+# Errors in the tool's words where the reader's would mislead, the same whether the document is
+# held, checked or streamed (which writes what came before): no second error "after" a root
+# that was never read, a string without its closing quote named as such, and a hint when the
+# text goes on with a document.
+case_error_wording() {
+  local hint='grove: in.json: the text goes on after the document: --lines reads one document per line, --concatenated documents one after another'
+  local rows=(
+    'tru||in.json:1:1: Syntax error: value, object or array expected.'
+    'nul x||in.json:1:1: Syntax error: value, object or array expected.'
+    '// note\n[1]|--strict|in.json:1:1: Syntax error: value, object or array expected.'
+    '[1 2] x||in.json:1:4: Missing \x27,\x27 or \x27]\x27 in array declaration\nin.json:1:7: Extra non-whitespace after JSON value.'
+    '"\\x" y||in.json:1:4: Bad escape sequence in string\nin.json:1:6: Extra non-whitespace after JSON value.'
+    '"abc||in.json:1:1: missing \x27"\x27 at the end of the string that starts here'
+    '{"a": ["b\n]}\n||in.json:1:8: missing \x27"\x27 at the end of the string that starts here'
+    '"a\\"b||in.json:1:1: missing \x27"\x27 at the end of the string that starts here'
+    "\x27abc|--set allowSingleQuotes=true|in.json:1:1: missing \x27\x27\x27 at the end of the string that starts here"
+    "\x27abc\x27||in.json:1:1: Syntax error: value, object or array expected."
+    '/* note||in.json:1:1: Syntax error: value, object or array expected.'
+    '{"id":1}\n{"id":2}\n||in.json:2:1: Extra non-whitespace after JSON value.\n'"$hint"
+    '{"id":1}\n\n  {"id":2}\n||in.json:3:3: Extra non-whitespace after JSON value.'
+    '[1] x\ny||in.json:1:5: Extra non-whitespace after JSON value.'
+  )
+  # TEXT (escapes as printf %b reads them), OPTIONS, and the lines on standard error.
+  check() {
+    printf '%b' "$1" >in.json
+    local mode
+    for mode in "" --check --stream; do
+      # Options are words by design.
+      # shellcheck disable=SC2086
+      run $mode $2 in.json
+      expect_status 1
+      expect_lines err.txt "$3"
+    done
+  }
+  for_rows check "${rows[@]}"
+  # Read as it comes from a pipe, the string is named too.
+  local mode
+  for mode in "" --check --stream; do
+    pipe '{"a": "b\\"c' $mode
+    expect_status 1
+    expect_err $'<stdin>:1:7: missing \'"\' at the end of the string that starts here\n'
+  done
+  # The hint is right: one document per line reads.
+  printf '{"id":1}\n{"id":2}\n' >in.json
+  run --lines in.json
+  expect_status 0
+  expect_out $'{"id":1}\n{"id":2}\n'
+  # Read as a sequence, a document that fails is reported without a hint.
+  printf '[1] x\n' >in.json
+  run --concatenated in.json
+  expect_status 1
+  expect_err $'in.json:1:5: Syntax error: value, object or array expected.\n'
 }
 
 run_case

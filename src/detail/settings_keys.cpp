@@ -1,5 +1,5 @@
 // Key validation shared by the reader and writer builders.
-#include "value/settings_keys.h"
+#include "detail/settings_keys.h"
 
 namespace Json {
 namespace detail {

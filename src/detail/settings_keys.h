@@ -1,6 +1,6 @@
 // Key validation shared by the reader and writer builders, whose settings live in a Value.
-#ifndef GROVE_SRC_VALUE_SETTINGS_KEYS_H
-#define GROVE_SRC_VALUE_SETTINGS_KEYS_H
+#ifndef GROVE_SRC_DETAIL_SETTINGS_KEYS_H
+#define GROVE_SRC_DETAIL_SETTINGS_KEYS_H
 
 #include <grove/value.h>
 
@@ -26,4 +26,4 @@ std::set<String> settingKeys(const Setting (&table)[count]) {
 }  // namespace detail
 }  // namespace Json
 
-#endif  // GROVE_SRC_VALUE_SETTINGS_KEYS_H
+#endif  // GROVE_SRC_DETAIL_SETTINGS_KEYS_H
