@@ -71,7 +71,7 @@ Reference reference(const std::string& text) {
 // The decoder's reading of `text`, which holds a '.' or an exponent or is too long for an
 // integer, so that it takes the double path.
 bool decode(const std::string& text, double& value) {
-  const Token token{Json::detail::tokenNumber, text.data(), text.data() + text.size()};
+  const Token token{Json::detail::TokenKind::number, text.data(), text.data() + text.size()};
   ErrorList errors;
   Number decoded;
   if (!decodeNumber(token, decoded, std::numeric_limits<Json::LargestInt>::max(), errors))
