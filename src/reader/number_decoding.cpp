@@ -1,6 +1,9 @@
 // Number tokens to values: the 64-bit integer accumulator, the locale-free double path, and the
 // RFC 8259 grammar check.
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -8,6 +11,7 @@
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
 #include "reader/features.h"
+#include "reader/powers_of_five.h"
 
 namespace Json {
 namespace detail {
@@ -49,14 +53,232 @@ bool rejectNumber(const Token& token, ErrorList& errors) {
                     std::string_view(token.start, static_cast<size_t>(token.end - token.start)));
 }
 
+// A decimal number as read from its text: digits * 10^exponent, the digits the first 19
+// significant ones; `truncated` when a non-zero digit was left out.
+struct Decimal {
+  std::uint64_t digits = 0;
+  long long exponent = 0;
+  bool negative = false;
+  bool truncated = false;
+};
+
+constexpr int kMostDigits = 19;  // 10^19 - 1 still fits 64 bits
+// Beyond this an exponent is left to std::from_chars, which decides overflow and underflow.
+constexpr long long kExponentLimit = 1000000000;
+
+// Appends the first `count` (1 to 7) bytes of `word`, all digits, to `value`: moved to the top
+// of the word with '0' bytes below them, they read as their own number.
+inline std::uint64_t appendDigits(std::uint64_t value, std::uint64_t word, int count) {
+  static constexpr std::uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const std::uint64_t padded =
+      word << (8 * (8 - count)) | std::uint64_t{0x3030303030303030u} >> (8 * count);
+  return value * kScales[count] + eightDigitsValue(padded);
+}
+
+// Reads the run of digits at `current` into `value` (wrapping past 19 digits, which the caller
+// redoes) and returns its end. Eight bytes at a time; a run's last bytes come from the word that
+// ends with the token when the token is that long, else one by one.
+inline const char* accumulateDigits(const char* current, const char* end, const char* tokenStart,
+                                    std::uint64_t& value) {
+  for (; end - current >= 8; current += 8) {
+    const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
+    const int count = leadingDigits(word);
+    if (count != 8) {
+      if (count != 0) value = appendDigits(value, word, count);
+      return current + count;
+    }
+    value = value * 100000000u + eightDigitsValue(word);
+  }
+  const int left = static_cast<int>(end - current);
+  if (left != 0 && end - tokenStart >= 8) {
+    const std::uint64_t word = loadLowFirst<std::uint64_t>(end - 8) >> (8 * (8 - left));
+    const int count = leadingDigits(word);  // the zero bytes shifted in are no digits
+    if (count != 0) value = appendDigits(value, word, count);
+    return current + count;
+  }
+  for (; current != end && isDigit(*current); ++current) {
+    value = value * 10 + static_cast<unsigned>(*current - '0');
+  }
+  return current;
+}
+
+// For more than 19 digits from `current` (the integer part's first digit) to `fractionEnd`: the
+// first 19 significant ones, the exponent they need and whether a non-zero digit was left out.
+void keepSignificantDigits(const char* current, const char* fractionEnd, Decimal& decimal) {
+  decimal.digits = 0;
+  bool fraction = false;
+  int kept = 0;
+  for (; current != fractionEnd; ++current) {
+    if (*current == '.') {
+      fraction = true;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned>(*current - '0');
+    if (kept < kMostDigits) {
+      if (kept != 0 || digit != 0) {
+        decimal.digits = decimal.digits * 10 + digit;
+        ++kept;
+      }
+      if (fraction) --decimal.exponent;
+    } else {
+      if (!fraction) ++decimal.exponent;
+      decimal.truncated = decimal.truncated || digit != 0;
+    }
+  }
+}
+
+// One walk over a token of the form [-]digits[.digits][(e|E)[+|-]digits], with a digit before
+// the exponent and one in it; false for any other text and for exponents past the limit.
+bool readDecimal(const char* current, const char* end, Decimal& decimal) {
+  const char* const tokenStart = current;
+  decimal.negative = current != end && *current == '-';
+  if (decimal.negative) ++current;
+  const char* const integerStart = current;
+  current = accumulateDigits(current, end, tokenStart, decimal.digits);
+  long long digitCount = current - integerStart;
+  if (current != end && *current == '.') {
+    const char* fractionStart = ++current;
+    current = accumulateDigits(current, end, tokenStart, decimal.digits);
+    decimal.exponent = fractionStart - current;
+    digitCount -= decimal.exponent;
+  }
+  if (digitCount == 0) return false;
+  if (digitCount > kMostDigits) {
+    decimal.exponent = 0;
+    keepSignificantDigits(integerStart, current, decimal);
+  }
+  if (current == end) return true;
+  if (*current != 'e' && *current != 'E') return false;
+  bool negativeExponent = false;
+  if (++current != end && (*current == '+' || *current == '-'))
+    negativeExponent = *current++ == '-';
+  const char* exponentStart = current;
+  long long exponent = 0;
+  for (; current != end && isDigit(*current); ++current) {
+    if (exponent < kExponentLimit) exponent = exponent * 10 + (*current - '0');
+  }
+  if (current == exponentStart || current != end || exponent >= kExponentLimit) return false;
+  decimal.exponent += negativeExponent ? -exponent : exponent;
+  return true;
+}
+
+double withSign(double magnitude, bool negative) { return negative ? -magnitude : magnitude; }
+
+// Clinger's fast path: digits and 10^|exponent| both exact doubles, so one multiplication or
+// division rounds once, correctly. Needs doubles evaluated as doubles.
+bool exactProduct(const Decimal& decimal, double& value) {
+#if FLT_EVAL_METHOD == 0
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+  if (decimal.truncated || decimal.digits > kExactDigits || decimal.exponent < -22 ||
+      decimal.exponent > 22) {
+    return false;
+  }
+  const double digits = static_cast<double>(decimal.digits);
+  value = decimal.exponent >= 0 ? digits * kPowersOfTen[decimal.exponent]
+                                : digits / kPowersOfTen[-decimal.exponent];
+  return true;
+#else
+  (void)decimal;
+  (void)value;
+  return false;
+#endif
+}
+
+// digits * 10^exponent rounded to the nearest normal double (ties to even), for digits > 0 and
+// an exponent within the table (the Eisel-Lemire method). With w the digits shifted so their top
+// bit is set and T the table's 128 bits of 5^exponent, the exact product w * 5^exponent (up to a
+// power of two) lies in [w*T, w*T + w), w*T itself when T is exact. False when that interval
+// straddles a rounding boundary or the result is subnormal or too large: std::from_chars decides.
+bool nearestDouble(std::uint64_t digits, int exponent, double& value) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Wide;
+  const PowerOfFive& power = kPowersOfFive[exponent - kSmallestPowerOfFive];
+  const int leadingZeros = __builtin_clzll(digits);
+  const std::uint64_t w = digits << leadingZeros;
+  const Wide upper = static_cast<Wide>(w) * power.high;
+  const Wide lower = static_cast<Wide>(w) * power.low;
+  // The 192-bit product w * T as three words, most significant first.
+  const std::uint64_t low = static_cast<std::uint64_t>(lower);
+  const std::uint64_t middle =
+      static_cast<std::uint64_t>(upper) + static_cast<std::uint64_t>(lower >> 64);
+  const std::uint64_t high =
+      static_cast<std::uint64_t>(upper >> 64) + (middle < static_cast<std::uint64_t>(upper));
+  // The product lies in [2^190, 2^192): keep 54 bits, the double's 53 and a rounding bit.
+  const int dropped = 9 + static_cast<int>(high >> 63);
+  const std::uint64_t droppedMask = (std::uint64_t{1} << dropped) - 1;
+  const bool exact = exponent >= 0 && exponent <= 55;
+  const std::uint64_t allOnes = ~std::uint64_t{0};
+  if (!exact && (high & droppedMask) == droppedMask && middle == allOnes && low > allOnes - w)
+    return false;  // less than w more could carry into the kept bits
+  std::uint64_t mantissa = high >> dropped;
+  if (mantissa & 1) {
+    // Above the halfway point unless the product is exact with nothing below the rounding bit.
+    const bool halfway = exact && (high & droppedMask) == 0 && middle == 0 && low == 0;
+    mantissa += !halfway || (mantissa & 2) ? 1 : 0;
+  }
+  mantissa >>= 1;
+  // 10^e = 5^e * 2^e, and floor(log2(5^e)) + e == (e * 217706) >> 16 over the table.
+  int binaryExponent = 54 + dropped - leadingZeros + ((exponent * 217706) >> 16) + 1023;
+  if (mantissa == std::uint64_t{1} << 53) {
+    mantissa >>= 1;
+    ++binaryExponent;
+  }
+  if (binaryExponent <= 0 || binaryExponent >= 2047) return false;
+  const std::uint64_t bits = static_cast<std::uint64_t>(binaryExponent) << 52 |
+                             (mantissa & ((std::uint64_t{1} << 52) - 1));
+  std::memcpy(&value, &bits, sizeof value);
+  return true;
+#else
+  (void)digits;
+  (void)exponent;
+  (void)value;
+  return false;
+#endif
+}
+
+// The correctly rounded double of the decimal, when found without std::from_chars. With digits
+// left out, the value lies strictly between digits and digits + 1 (times the power of ten), so
+// rounding both ends alike decides it.
+bool exactDouble(const Decimal& decimal, double& value) {
+  if (decimal.digits == 0) {
+    value = withSign(0.0, decimal.negative);
+    return true;
+  }
+  if (exactProduct(decimal, value)) {
+    value = withSign(value, decimal.negative);
+    return true;
+  }
+  if (decimal.exponent < kSmallestPowerOfFive || decimal.exponent > kLargestPowerOfFive)
+    return false;
+  const int exponent = static_cast<int>(decimal.exponent);
+  double magnitude = 0.0;
+  if (!nearestDouble(decimal.digits, exponent, magnitude)) return false;
+  if (decimal.truncated) {
+    double above = 0.0;
+    if (!nearestDouble(decimal.digits + 1, exponent, above) || above != magnitude) return false;
+  }
+  value = withSign(magnitude, decimal.negative);
+  return true;
+}
+
 // The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
-// that is no number an error.
+// that is no number an error. Most tokens are decided by `exactDouble`; std::from_chars takes
+// the rest.
 bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
   const char* begin = token.start;
   const char* end = token.end;
   // The classic reading accepts a leading '+'; std::from_chars does not.
   if (begin != end && *begin == '+') ++begin;
   double value = 0.0;
+  Decimal decimal;
+  if (readDecimal(begin, end, decimal) && exactDouble(decimal, value)) {
+    decoded.type = doubleValue;
+    decoded.real = value;
+    return true;
+  }
   const std::from_chars_result result = std::from_chars(begin, end, value);
   const bool outOfRange = result.ec == std::errc::result_out_of_range;
   if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
