@@ -68,8 +68,12 @@ struct SequenceState {
 // The next line holding more than whitespace, read as a document of its own.
 bool SequenceState::nextLine(Value& root) {
   for (;;) {
-    const void* feed = std::memchr(next, '\n', static_cast<size_t>(window.end() - next));
+    // Only the bytes not yet looked at are searched, so that a long line read in small pieces
+    // costs one pass.
+    const char* const from = scanned > next ? scanned : next;
+    const void* feed = std::memchr(from, '\n', static_cast<size_t>(window.end() - from));
     if (feed == nullptr && !window.exhausted()) {
+      scanned = window.end();
       readMore();
       continue;
     }
@@ -78,6 +82,7 @@ bool SequenceState::nextLine(Value& root) {
     const char* lineBegin = next;
     const char* lineEnd = feed == nullptr ? window.end() : static_cast<const char*>(feed);
     next = feed == nullptr ? lineEnd : lineEnd + 1;  // so a limit thrown resumes after it
+    scanned = next;
     if (skipWhitespace(lineBegin, lineEnd) == lineEnd) {
       if (feed != nullptr) continue;
       ended = true;

@@ -58,7 +58,7 @@ const char* InputWindow::readMore(const char* keep) {
   if (keep == data && kept == buffer_.size()) {
     buffer_.resize(buffer_.size() * 2);
     data = &buffer_[0];
-  } else {
+  } else if (keep != data) {
     std::memmove(data, keep, kept);
   }
   begin_ = data;
