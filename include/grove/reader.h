@@ -154,8 +154,11 @@ GROVE_API std::vector<ReaderError> parseFromStream(const CharReader::Factory& fa
 /// document's value, its errors and its position; offsets, lines and columns count from the
 /// start of the whole input (after a byte-order mark skipped under "skipBom"), so they stay
 /// right however the input was buffered. From a stream only a bounded buffer is held: it starts
-/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs;
-/// whitespace between concatenated documents is dropped as it is passed. One thread uses a
+/// at `bufferSize` bytes and grows only as far as the largest document (or line) needs, at most
+/// about twice that; whitespace between concatenated documents is dropped as it is passed. A
+/// document whose text arrives in pieces is read again only once a piece may have ended it (a
+/// closing bracket or quote, white space after a bare value) or its text has doubled, so a long
+/// document from a pipe costs a few reads of it, not one a piece. One thread uses a
 /// reader at a time. It can be moved but not copied; a moved-from reader may only
 /// be assigned to or destroyed.
 ///
