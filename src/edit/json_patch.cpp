@@ -45,11 +45,11 @@ String labelOf(const Value& operation, ArrayIndex index) {
 // An operation being carried out. Each step returns the reason it fails, empty when it does not.
 class Operation {
  public:
-  Operation(PatchTarget& target, const Value& spec) : target_(target), spec_(spec) {}
+  Operation(PatchTarget& target, const Value& record) : target_(target), record_(record) {}
 
   String run() {
-    if (!spec_.isObject()) return "must be an object";
-    const Value* name = member(spec_, "op");
+    if (!record_.isObject()) return "must be an object";
+    const Value* name = member(record_, "op");
     if (name == nullptr) return "missing \"op\"";
     if (!name->isString()) return "\"op\" must be a string";
     const String text = name->asString();
@@ -62,7 +62,7 @@ class Operation {
     }
     if (why.empty() &&
         (known->op == Op::add || known->op == Op::replace || known->op == Op::test)) {
-      value_ = member(spec_, "value");
+      value_ = member(record_, "value");
       if (value_ == nullptr) why = "missing \"value\"";
     }
     return why.empty() ? carryOut(known->op) : why;
@@ -71,7 +71,7 @@ class Operation {
  private:
   // Compiles the pointer in member `name` into `*at`.
   String pointerAt(const char* name, Pointer* at) const {
-    const Value* text = member(spec_, name);
+    const Value* text = member(record_, name);
     if (text == nullptr) return String("missing \"") + name + '"';
     if (!text->isString()) return "\"" + String(name) + "\" must be a string";
     *at = Pointer(text->asString());
@@ -136,7 +136,7 @@ class Operation {
   }
 
   PatchTarget& target_;
-  const Value& spec_;
+  const Value& record_;
   Pointer path_{""};
   Pointer from_{""};
   const Value* value_ = nullptr;
@@ -149,16 +149,16 @@ void applyPatchTo(PatchTarget& target, const Value& patch) {
     throwRuntimeError("in Json::applyPatch(): the patch must be an array of operations");
   }
   for (ArrayIndex index = 0; index < patch.size(); ++index) {
-    const Value& spec = patch[index];
+    const Value& record = patch[index];
     String why;
     try {
-      why = Operation(target, spec).run();
+      why = Operation(target, record).run();
     } catch (const Exception& error) {
       // A pointer that cannot be compiled or followed, or a target that refuses the change.
       why = error.what();
     }
     if (!why.empty()) {
-      throwRuntimeError("in Json::applyPatch(): " + labelOf(spec, index) + ": " + why);
+      throwRuntimeError("in Json::applyPatch(): " + labelOf(record, index) + ": " + why);
     }
   }
 }
