@@ -41,6 +41,15 @@ inline int compareText(const char* left, const char* right, unsigned count) {
   return 0;
 }
 
+/// The order of two member names, negative, zero or positive: memcmp's over their common
+/// length, then the shorter first.
+inline int compareKeyTexts(const char* left, unsigned leftLength, const char* right,
+                           unsigned rightLength) {
+  const int order = compareText(left, right, leftLength < rightLength ? leftLength : rightLength);
+  if (order != 0) return order;
+  return leftLength < rightLength ? -1 : leftLength != rightLength ? 1 : 0;
+}
+
 }  // namespace detail
 }  // namespace Json
 

@@ -17,11 +17,7 @@ namespace Json {
 __attribute__((always_inline)) bool Value::CZString::operator<(const CZString& other) const {
   if (cstr_ == nullptr) return word() < other.word();
   if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-  const unsigned thisLength = textLength();
-  const unsigned otherLength = other.textLength();
-  const int order =
-      detail::compareText(cstr_, other.cstr_, thisLength < otherLength ? thisLength : otherLength);
-  return order != 0 ? order < 0 : thisLength < otherLength;
+  return detail::compareKeyTexts(cstr_, textLength(), other.cstr_, other.textLength()) < 0;
 }
 
 __attribute__((always_inline)) bool Value::CZString::operator==(const CZString& other) const {

@@ -1,6 +1,7 @@
 // Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
+#include "value/map_nodes.h"
 #include "value/node_pool.h"
 #include "value/value_access.h"
 #include "value/value_internal.h"
@@ -49,6 +50,24 @@ Value& findOrCreate(Value::ObjectValues& members, const Value::CZString& key) {
   auto it = members.lower_bound(key);
   if (it != members.end() && it->first == key) return it->second;
   return createMember(members, it, key);
+}
+
+// The same for a text key in an object, whose keys are all texts.
+Value& findOrCreateNamed(Value::ObjectValues& members, const Value::CZString& key) {
+#if defined(__GLIBCXX__)
+  return detail::findOrCreateNamedMember(members, key);
+#else
+  return findOrCreate(members, key);
+#endif
+}
+
+// A null member under a copy of `key`, which sorts after every key of `members`.
+Value& createLast(Value::ObjectValues& members, const Value::CZString& key) {
+#if defined(__GLIBCXX__)
+  return detail::appendMember(members, key);
+#else
+  return createMember(members, members.end(), key);
+#endif
 }
 
 }  // namespace
@@ -183,7 +202,7 @@ Value& Value::operator[](ArrayIndex index) {
     // without a search.
     ObjectValues& members = *array.value_.map_;
     if (members.empty() || members.rbegin()->first.index() < index) {
-      return createMember(members, members.end(), CZString(index));
+      return createLast(members, CZString(index));
     }
     return findOrCreate(members, CZString(index));
   });
@@ -191,7 +210,7 @@ Value& Value::operator[](ArrayIndex index) {
 
 Value& detail::ValueAccess::appendElement(Value& array, ArrayIndex index) {
   checkIndex(index);
-  return createMember(*array.value_.map_, array.value_.map_->end(), Value::CZString(index));
+  return createLast(*array.value_.map_, Value::CZString(index));
 }
 
 Value& Value::operator[](int index) {
@@ -266,7 +285,7 @@ Value& Value::resolveReference(const char* key, const char* end) {
     throwLogicError("in Json::Value::resolveReference(key, end): requires objectValue");
   const CZString lookup = detail::makeKey(key, end, CZString::ownTextWhenCopied);
   return detail::editPromoted(*this, objectValue, [&lookup](Value& object) -> Value& {
-    return findOrCreate(*object.value_.map_, lookup);
+    return findOrCreateNamed(*object.value_.map_, lookup);
   });
 }
 
@@ -275,7 +294,7 @@ Value& Value::resolveReference(const char* key) {
     throwLogicError("in Json::Value::resolveReference(): requires objectValue");
   const CZString lookup = detail::makeKey(key, key + std::strlen(key), CZString::borrowText);
   return detail::editPromoted(*this, objectValue, [&lookup](Value& object) -> Value& {
-    return findOrCreate(*object.value_.map_, lookup);
+    return findOrCreateNamed(*object.value_.map_, lookup);
   });
 }
 
