@@ -111,6 +111,9 @@ void releaseMapNodes(Value::ObjectValues& members, Release&& release) {
   };
   node = deepest(node);
   while (node != header) {
+    // Nodes are carved in the order a reader creates them, close to the order of this walk:
+    // asking early for memory a few kilobytes on keeps the walk's dependent loads from waiting.
+    __builtin_prefetch(reinterpret_cast<const char*>(node) + 4096);
     Base* const parent = node->_M_parent;
     Base* const next = parent != header && node == parent->_M_left && parent->_M_right != nullptr
                            ? deepest(parent->_M_right)
