@@ -7,7 +7,6 @@
 
 #include <grove/value.h>
 
-#include "value/key_compare.h"
 #include "value/value_access.h"
 
 #include <cstddef>
