@@ -107,6 +107,10 @@ class GROVE_API Value {
       ArrayIndex index_;
       StringStorage storage_;
     };
+    // A text key's first four bytes (zeros past its end), the first byte most significant, so
+    // that most comparisons are settled inside the map node without loading the text. It fills
+    // what was padding: the key's size and the offsets of the fields above stay as they were.
+    std::uint32_t prefix_;
 
     // The 32-bit word shared by the index and the policy/length bit fields, read without
     // assuming which of them was stored.

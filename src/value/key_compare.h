@@ -50,6 +50,17 @@ inline int compareKeyTexts(const char* left, unsigned leftLength, const char* ri
   return leftLength < rightLength ? -1 : leftLength != rightLength ? 1 : 0;
 }
 
+/// The first four of `length` bytes at `text`, zeros past the end, the first byte most
+/// significant: two keys whose prefixes differ are ordered as their prefixes are (a shorter key
+/// is padded with the lowest byte, and sorts first on a common prefix anyway).
+inline std::uint32_t keyPrefix(const char* text, unsigned length) {
+  if (length >= 4) return byteSwap(loadLowFirst<std::uint32_t>(text));
+  std::uint32_t prefix = 0;
+  for (unsigned at = 0; at != length; ++at)
+    prefix |= std::uint32_t(static_cast<unsigned char>(text[at])) << (24 - 8 * at);
+  return prefix;
+}
+
 }  // namespace detail
 }  // namespace Json
 

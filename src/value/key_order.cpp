@@ -2,6 +2,7 @@
 #include <grove/value.h>
 
 #include "value/key_compare.h"
+#include "value/value_access.h"
 
 // Every map operation of the library compares keys. Marked so, the comparison inlines into them
 // under link-time optimisation although it lives here, behind the library boundary, rather
@@ -17,13 +18,14 @@ namespace Json {
 __attribute__((always_inline)) bool Value::CZString::operator<(const CZString& other) const {
   if (cstr_ == nullptr) return word() < other.word();
   if (other.cstr_ == nullptr) throwLogicError("assert json failed");
-  return detail::compareKeyTexts(cstr_, textLength(), other.cstr_, other.textLength()) < 0;
+  return detail::ValueAccess::compareTextKeys(*this, other) < 0;
 }
 
 __attribute__((always_inline)) bool Value::CZString::operator==(const CZString& other) const {
   if (cstr_ == nullptr) return word() == other.word();
   if (textLength() != other.textLength()) return false;
   if (other.cstr_ == nullptr) throwLogicError("assert json failed");
+  if (prefix_ != other.prefix_) return false;
   return detail::compareText(cstr_, other.cstr_, textLength()) == 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include <grove/value.h>
 
-#include "value/key_compare.h"
 #include "value/value_access.h"
 
 #include <cstddef>
@@ -60,18 +59,12 @@ inline Value& linkMapNode(Value::ObjectValues& members, MapNode* node, MapNodeBa
 /// one under a copy of `key` at the place one descent of the tree found. Throws what
 /// `makeMapNode` throws, `members` unchanged.
 inline Value& findOrCreateNamedMember(Value::ObjectValues& members, const Value::CZString& key) {
-  const char* keyEnd = nullptr;
-  const char* const keyBegin = ValueAccess::keyText(key, &keyEnd);
-  const auto keyLength = static_cast<unsigned>(keyEnd - keyBegin);
   MapNodeBase* parent = members.end()._M_node;
   MapNodeBase* node = parent->_M_parent;
   int order = -1;  // an empty map takes the node as the header's left child
   while (node != nullptr) {
     Value::ObjectValues::value_type& member = *static_cast<MapNode*>(node)->_M_valptr();
-    const char* memberEnd = nullptr;
-    const char* const memberBegin = ValueAccess::keyText(member.first, &memberEnd);
-    order = compareKeyTexts(keyBegin, keyLength, memberBegin,
-                            static_cast<unsigned>(memberEnd - memberBegin));
+    order = ValueAccess::compareTextKeys(key, member.first);
     if (order == 0) return member.second;
     parent = node;
     node = order < 0 ? node->_M_left : node->_M_right;

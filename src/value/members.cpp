@@ -1,6 +1,7 @@
 // Member keys, counting, lookups and the subscripts that find or create members.
 #include <grove/value.h>
 
+#include "value/key_compare.h"
 #include "value/map_nodes.h"
 #include "value/node_pool.h"
 #include "value/value_access.h"
@@ -97,17 +98,18 @@ Value::ObjectValues::iterator findMember(Value::ObjectValues& members, const Val
 
 // ---- keys ----
 
-Value::CZString::CZString(ArrayIndex index) : cstr_(nullptr), index_(index) {}
+Value::CZString::CZString(ArrayIndex index) : cstr_(nullptr), index_(index), prefix_(0) {}
 
 Value::CZString::CZString(const char* str, unsigned length, DuplicationPolicy allocate)
-    : cstr_(str) {
-  detail::checkKeyLength(length);
+    : cstr_(str), prefix_(0) {
+  detail::checkKeyLength(length);  // before any byte is read
   storage_.policy_ = static_cast<unsigned>(allocate) & 3u;
   storage_.length_ = length;
+  if (str != nullptr) prefix_ = detail::keyPrefix(str, length);
 }
 
 Value::CZString::CZString(const CZString& other)
-    : cstr_(other.cstr_), index_(wordAs<ArrayIndex>(other.index_)) {
+    : cstr_(other.cstr_), index_(wordAs<ArrayIndex>(other.index_)), prefix_(other.prefix_) {
   if (cstr_ != nullptr && other.storage_.policy_ != borrowText) {
     cstr_ = duplicateStringValue(other.cstr_, other.storage_.length_);
     storage_.policy_ = ownText;
@@ -115,7 +117,7 @@ Value::CZString::CZString(const CZString& other)
 }
 
 Value::CZString::CZString(CZString&& other) noexcept
-    : cstr_(other.cstr_), index_(wordAs<ArrayIndex>(other.index_)) {
+    : cstr_(other.cstr_), index_(wordAs<ArrayIndex>(other.index_)), prefix_(other.prefix_) {
   other.cstr_ = nullptr;
 }
 
@@ -136,6 +138,7 @@ void Value::CZString::swap(CZString& other) noexcept {
   const ArrayIndex word = wordAs<ArrayIndex>(index_);
   index_ = wordAs<ArrayIndex>(other.index_);
   other.index_ = word;
+  std::swap(prefix_, other.prefix_);
 }
 
 ArrayIndex Value::CZString::index() const { return index_; }
@@ -228,8 +231,10 @@ Value Value::get(ArrayIndex index, const Value& defaultValue) const {
 const Value* Value::find(const char* begin, const char* end) const {
   if (type() != nullValue && type() != objectValue)
     throwLogicError("in Json::Value::find(begin, end): requires objectValue or nullValue");
-  const CZString key = detail::makeKey(begin, end, CZString::borrowText);
+  // A key reads its first bytes: a null value, which holds nothing, reads none.
+  detail::checkKeyLength(static_cast<std::size_t>(end - begin));
   if (type() == nullValue) return nullptr;
+  const CZString key = detail::makeKey(begin, end, CZString::borrowText);
   const auto it = detail::findMember(*value_.map_, key);
   return it == value_.map_->end() ? nullptr : &it->second;
 }

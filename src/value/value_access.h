@@ -5,6 +5,7 @@
 
 #include <grove/value.h>
 
+#include "value/key_compare.h"
 #include "value/node_pool.h"
 #include "value/value_internal.h"
 
@@ -71,6 +72,14 @@ struct ValueAccess {
   static const char* keyText(const Value::CZString& key, const char** end) {
     *end = key.cstr_ != nullptr ? key.cstr_ + key.textLength() : nullptr;
     return key.cstr_;
+  }
+
+  /// The order of two text keys, negative, zero or positive: their first four bytes, which
+  /// settle most comparisons without loading a text, then memcmp's over their common length,
+  /// then the shorter first.
+  static int compareTextKeys(const Value::CZString& left, const Value::CZString& right) {
+    if (left.prefix_ != right.prefix_) return left.prefix_ < right.prefix_ ? -1 : 1;
+    return compareKeyTexts(left.cstr_, left.textLength(), right.cstr_, right.textLength());
   }
 
   /// The member map of an array or object, to release it.
