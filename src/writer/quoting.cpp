@@ -177,7 +177,24 @@ template <bool kEscapeHigh>
   out.put('"');
 }
 
-// The choice of `emitUTF8` made once per text, so that the scan tests a constant.
+// The texts `copyBytes` copies without a call.
+constexpr std::size_t kShortText = 64;
+
+// `text`, which needs no escape, quoted at `at`; returns the end.
+[[gnu::always_inline]] inline char* putQuotedPlain(char* at, const char* text, std::size_t length) {
+  at[0] = '"';
+  copyBytes(at + 1, text, length);
+  at[length + 1] = '"';
+  return at + length + 2;
+}
+
+// A text that needs no escape but a call to copy it or to grow the sink.
+[[gnu::noinline]] void writeQuotedPlain(TextSink& out, const char* text, std::size_t length) {
+  out.commit(putQuotedPlain(out.room(length + 2), text, length));
+}
+
+// The choice of `emitUTF8` made once per text, so that the scan tests a constant. Everything
+// that calls out is reached by a jump, so that a short text that fits saves no registers.
 template <bool kEscapeHigh>
 void writeQuotedAs(TextSink& out, const char* text, std::size_t length) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -185,13 +202,11 @@ void writeQuotedAs(TextSink& out, const char* text, std::size_t length) {
   const unsigned char* special = findSpecial(p, end, kEscapeHigh);
   if (special != end) {
     writeEscapedRest<kEscapeHigh>(out, p, special, end);
-    return;
+  } else if (length > kShortText || !out.fits(length + 2)) {
+    writeQuotedPlain(out, text, length);
+  } else {
+    out.commit(putQuotedPlain(out.room(length + 2), text, length));
   }
-  char* at = out.room(length + 2);
-  at[0] = '"';
-  copyBytes(at + 1, text, length);
-  at[length + 1] = '"';
-  out.commit(at + length + 2);
 }
 
 }  // namespace

@@ -82,9 +82,13 @@ class TextSink {
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
+  /// Whether `length` more bytes fit without growing, so that `room` for them costs no call.
+  bool fits(std::size_t length) const {
+    return static_cast<std::size_t>(limit_ - cursor_) >= length;
+  }
   /// Room for `length` bytes at the end of the text; `commit` the end of what was written.
   char* room(std::size_t length) {
-    if (static_cast<std::size_t>(limit_ - cursor_) < length) grow(length);
+    if (!fits(length)) grow(length);
     return cursor_;
   }
   void commit(char* end) { cursor_ = end; }
