@@ -160,32 +160,64 @@ const unsigned char* writeEscape(TextSink& out, const unsigned char* p, const un
   return p;
 }
 
-}  // namespace
-
-void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char* const end = p + length;
-  // With emitUTF8 the high bytes are copied raw, so they need no slow path either.
-  const bool escapeHigh = !emitUTF8;
-  const unsigned char* special = findSpecial(p, end, escapeHigh);
-  if (special == end) {
-    char* at = out.room(length + 2);
-    at[0] = '"';
-    copyBytes(at + 1, text, length);
-    at[length + 1] = '"';
-    out.commit(at + length + 2);
-    return;
-  }
+// The text from `special`, its first byte that needs an escape, to its end, then the closing
+// quote; kept out of line so that the copy of a plain text saves no registers for it.
+template <bool kEscapeHigh>
+[[gnu::noinline]] void writeEscapedRest(TextSink& out, const unsigned char* p,
+                                        const unsigned char* special, const unsigned char* end) {
   out.put('"');
   for (;;) {
     out.put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(special - p));
     if (special == end) break;
-    p = writeEscape(out, special, end, escapeHigh);
+    p = writeEscape(out, special, end, kEscapeHigh);
     // Text in other scripts is a run of escapes: it goes on without a scan each time.
-    while (p != end && isSpecialByte(*p, escapeHigh)) p = writeEscape(out, p, end, escapeHigh);
-    special = findSpecial(p, end, escapeHigh);
+    while (p != end && isSpecialByte(*p, kEscapeHigh)) p = writeEscape(out, p, end, kEscapeHigh);
+    special = findSpecial(p, end, kEscapeHigh);
   }
   out.put('"');
+}
+
+// The texts `copyBytes` copies without a call.
+constexpr std::size_t kShortText = 64;
+
+// `text`, which needs no escape, quoted at `at`; returns the end.
+[[gnu::always_inline]] inline char* putQuotedPlain(char* at, const char* text, std::size_t length) {
+  at[0] = '"';
+  copyBytes(at + 1, text, length);
+  at[length + 1] = '"';
+  return at + length + 2;
+}
+
+// A text that needs no escape but a call to copy it or to grow the sink.
+[[gnu::noinline]] void writeQuotedPlain(TextSink& out, const char* text, std::size_t length) {
+  out.commit(putQuotedPlain(out.room(length + 2), text, length));
+}
+
+// The choice of `emitUTF8` made once per text, so that the scan tests a constant. Everything
+// that calls out is reached by a jump, so that a short text that fits saves no registers.
+template <bool kEscapeHigh>
+void writeQuotedAs(TextSink& out, const char* text, std::size_t length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = p + length;
+  const unsigned char* special = findSpecial(p, end, kEscapeHigh);
+  if (special != end) {
+    writeEscapedRest<kEscapeHigh>(out, p, special, end);
+  } else if (length > kShortText || !out.fits(length + 2)) {
+    writeQuotedPlain(out, text, length);
+  } else {
+    out.commit(putQuotedPlain(out.room(length + 2), text, length));
+  }
+}
+
+}  // namespace
+
+void writeQuoted(TextSink& out, const char* text, std::size_t length, bool emitUTF8) {
+  // With emitUTF8 the high bytes are copied raw, so they need no slow path either.
+  if (emitUTF8) {
+    writeQuotedAs<false>(out, text, length);
+  } else {
+    writeQuotedAs<true>(out, text, length);
+  }
 }
 
 }  // namespace detail

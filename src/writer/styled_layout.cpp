@@ -100,6 +100,14 @@ class LineStart {
   std::size_t length_ = 1;
 };
 
+// Whether `style` writes everything on one line: the compact layout, whose walk then tests
+// nothing about line breaks.
+bool breaksNoLines(const LayoutStyle& style) {
+  return style.lineRule == LineRule::flag && !style.breakLines;
+}
+
+// `kOneLine` is `breaksNoLines(style)`, fixed when the layout is chosen.
+template <bool kOneLine>
 class StyledLayout {
  public:
   StyledLayout(const LayoutStyle& style, TextSink& sink)
@@ -116,8 +124,8 @@ class StyledLayout {
     sink_.flush();
   }
 
-  // The steps of `walkTree`.
-  void writeScalar(const Value& value, ValueType kind) {
+  // The steps of `walkTree`; those taken for every value are inlined in it.
+  [[gnu::always_inline]] void writeScalar(const Value& value, ValueType kind) {
     if (lineCommentOpen_) {
       String text;
       writeScalarTo(text, value, kind);
@@ -150,11 +158,11 @@ class StyledLayout {
     return true;
   }
 
-  const Value* enterChild(ChildCursor& parent) {
+  [[gnu::always_inline]] const Value* enterChild(ChildCursor& parent) {
     return parent.isObject() ? enterMember(parent) : enterElement(parent);
   }
 
-  void leaveChild(const ChildCursor& parent) {
+  [[gnu::always_inline]] void leaveChild(const ChildCursor& parent) {
     lineIndented_ = false;
     if (parent.more()) put(',');
     writeCommentsAfter(parent.child());
@@ -328,8 +336,7 @@ class StyledLayout {
   // Where the layout breaks no lines, a comment standing after other text on its line would
   // read back as the same-line comment of the value before it, so it starts a line of its own.
   void startCommentLine() {
-    if (!style_.breakLines && style_.lineRule == LineRule::flag && sink_.position() != 0 &&
-        sink_.lastByte() != '\n') {
+    if (kOneLine && sink_.position() != 0 && sink_.lastByte() != '\n') {
       put('\n');
     }
   }
@@ -341,12 +348,15 @@ class StyledLayout {
     lineCommentOpen_ = endsInLineComment(comment);
   }
 
+  // Where no line is broken, every line counts as indented: the test only guards `breakLine`.
   [[gnu::always_inline]] bool lineIndented() const {
+    if (kOneLine) return true;
     if (style_.lineRule == LineRule::flag) return lineIndented_;
     return sink_.lastByte() == ' ' && sink_.position() != commentEnd_;
   }
 
   [[gnu::always_inline]] void breakLine() {
+    if (kOneLine) return;
     if (style_.lineRule == LineRule::flag) {
       if (style_.breakLines) putLineStart(true);
     } else {
@@ -413,7 +423,11 @@ class StyledLayout {
 }  // namespace
 
 void writeStyled(const Value& root, const LayoutStyle& style, TextSink& sink) {
-  StyledLayout(style, sink).writeDocument(root);
+  if (breaksNoLines(style)) {
+    StyledLayout<true>(style, sink).writeDocument(root);
+  } else {
+    StyledLayout<false>(style, sink).writeDocument(root);
+  }
 }
 
 }  // namespace detail

@@ -13,19 +13,39 @@ constexpr std::size_t kGrowthStep = std::size_t{64} * 1024;
 
 }  // namespace
 
-char* TextPieces::add(std::size_t size) {
-  pieces_.push_back(Piece{std::unique_ptr<char[]>(new char[size]), 0});
-  return pieces_.back().bytes.get();
+char* TextPieces::add(std::size_t size, std::size_t* roomSize) {
+  if (used_ < pieces_.size() && pieces_[used_].size < size) pieces_.resize(used_);
+  if (used_ == pieces_.size()) {
+    const std::size_t newSize = std::max(size, kPieceSize);
+    pieces_.push_back(Piece{std::unique_ptr<char[]>(new char[newSize]), newSize, 0});
+  }
+  Piece& piece = pieces_[used_++];
+  piece.length = 0;
+  *roomSize = piece.size;
+  return piece.bytes.get();
+}
+
+std::size_t TextPieces::length() const {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < used_; ++i) length += pieces_[i].length;
+  return length;
 }
 
 String TextPieces::joinedAfter(const String& text) const {
-  std::size_t length = text.size();
-  for (const Piece& piece : pieces_) length += piece.length;
   String joined;
-  joined.reserve(length);
+  joined.reserve(text.size() + length());
   joined.append(text);
-  for (const Piece& piece : pieces_) joined.append(piece.bytes.get(), piece.length);
+  for (std::size_t i = 0; i < used_; ++i) joined.append(pieces_[i].bytes.get(), pieces_[i].length);
   return joined;
+}
+
+void TextPieces::reuse(std::size_t keptSize) {
+  used_ = 0;
+  if (!pieces_.empty() && pieces_.front().size != keptSize) pieces_.clear();
+  pieces_.resize(std::min<std::size_t>(pieces_.size(), 1));
+  if (keptSize != 0 && pieces_.empty()) {
+    pieces_.push_back(Piece{std::unique_ptr<char[]>(new char[keptSize]), keptSize, 0});
+  }
 }
 
 TextSink::TextSink(String& buffer, std::ostream* stream, TextPieces* pieces)
@@ -34,7 +54,10 @@ TextSink::TextSink(String& buffer, std::ostream* stream, TextPieces* pieces)
       pieces_(pieces),
       base_(&buffer[0]),
       cursor_(base_ + buffer.size()),
-      limit_(cursor_) {}
+      limit_(cursor_) {
+  // Storage kept from an earlier text is room already allocated and never zero-filled.
+  if (pieces_ != nullptr && pieces_->hasKeptPiece()) growPieces(0);
+}
 
 TextSink::~TextSink() {
   if (inPieces_) {
@@ -52,8 +75,8 @@ void TextSink::growPieces(std::size_t length) {
   }
   if (cursor_ != base_) lastFlushed_ = cursor_[-1];
   flushed_ += buffered();
-  const std::size_t size = std::max(length, TextPieces::kPieceSize);
-  base_ = pieces_->add(size);
+  std::size_t size = 0;
+  base_ = pieces_->add(length, &size);
   cursor_ = base_;
   limit_ = base_ + size;
   inPieces_ = true;

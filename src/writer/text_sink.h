@@ -41,26 +41,42 @@ namespace detail {
 }
 
 /// Text that outgrew the string a sink fills: the pieces that follow it, none zero-filled, so
-/// that each byte of a long document is written once and copied once, into the result.
+/// that each byte of a long document is written once and copied once, into the result. The
+/// storage of the pieces may be kept for the next text (see `reuse`), which then starts in
+/// them rather than in the string.
 class TextPieces {
  public:
-  /// A piece is at least this long, so that their count stays small.
+  /// A new piece is at least this long, so that their count stays small.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-  /// Room for `size` bytes at the end, as a new piece; throws std::bad_alloc.
-  char* add(std::size_t size);
+  /// Room for at least `size` bytes at the end, as a piece: the next one kept from an earlier
+  /// text if it is long enough, else a new one of at least kPieceSize; its length in
+  /// `*roomSize`. Throws std::bad_alloc.
+  char* add(std::size_t size, std::size_t* roomSize);
   /// The bytes written in the last piece.
-  void setLastLength(std::size_t length) { pieces_.back().length = length; }
-  bool empty() const { return pieces_.empty(); }
+  void setLastLength(std::size_t length) { pieces_[used_ - 1].length = length; }
+  bool empty() const { return used_ == 0; }
+  /// Whether storage kept from an earlier text waits for this one.
+  bool hasKeptPiece() const { return used_ < pieces_.size(); }
+  /// The bytes written in the pieces.
+  std::size_t length() const;
   /// `text` followed by every piece, in one string of the exact size.
   String joinedAfter(const String& text) const;
+  /// Forgets the text and keeps for the next one a single piece of `keptSize` bytes (none when
+  /// it is 0): the first piece if it has that size, else a new one. Throws std::bad_alloc, and
+  /// then keeps nothing.
+  void reuse(std::size_t keptSize);
+  /// The length of the first piece, 0 without one.
+  std::size_t keptSize() const { return pieces_.empty() ? 0 : pieces_.front().size; }
 
  private:
   struct Piece {
     std::unique_ptr<char[]> bytes;
+    std::size_t size;
     std::size_t length;
   };
   std::vector<Piece> pieces_;
+  std::size_t used_ = 0;  // the pieces of this text; those after them are kept storage
 };
 
 /// Collects text at the end of a string. The string is grown ahead of the text and written
@@ -82,9 +98,13 @@ class TextSink {
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
+  /// Whether `length` more bytes fit without growing, so that `room` for them costs no call.
+  bool fits(std::size_t length) const {
+    return static_cast<std::size_t>(limit_ - cursor_) >= length;
+  }
   /// Room for `length` bytes at the end of the text; `commit` the end of what was written.
   char* room(std::size_t length) {
-    if (static_cast<std::size_t>(limit_ - cursor_) < length) grow(length);
+    if (!fits(length)) grow(length);
     return cursor_;
   }
   void commit(char* end) { cursor_ = end; }
