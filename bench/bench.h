@@ -150,6 +150,9 @@ void addSimdjsonCases(const Document& doc, Suite& suite);
 
 /// Each library's part in the scaling run.
 ScaleSubject groveScaleSubject();
+#ifdef GROVE_BENCH_HAVE_NLOHMANN
+ScaleSubject nlohmannScaleSubject();
+#endif
 #ifdef GROVE_BENCH_HAVE_RAPIDJSON
 ScaleSubject rapidjsonScaleSubject();
 #endif

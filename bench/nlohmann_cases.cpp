@@ -1,4 +1,5 @@
-// nlohmann/json's cases: parse, dump() and dump(1, '\t'), the release of a tree.
+// nlohmann/json's cases: parse, dump() and dump(1, '\t'), the release of a tree; its scaling subject.
+// subject.
 #include <nlohmann/json.hpp>
 
 #include "bench.h"
@@ -24,6 +25,18 @@ void addNlohmannCases(const Document& doc, Suite& suite) {
                          [tree](Keep&) { return tree->dump(1, '\t').size(); }});
   addReleaseCases(suite, names::nlohmann, [&doc] { return Keep(parseTree(doc.text)); });
   suite.probes.push_back({names::nlohmann, [&doc] { return Keep(parseTree(doc.text)); }});
+}
+
+// Its parser keeps its open containers on a stack of its own and its tree is released without
+// recursion, so it parses the million-deep nesting; `dump` recurses, so the nesting is not written.
+ScaleSubject nlohmannScaleSubject() {
+  return {
+      names::nlohmann,
+      [](bool) -> Parse { return [](const std::string& text) { return Keep(parseTree(text)); }; },
+      [](const Keep& tree) {
+        return std::static_pointer_cast<const nlohmann::json>(tree)->dump().size();
+      },
+      false};
 }
 
 }  // namespace bench

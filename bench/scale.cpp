@@ -52,6 +52,9 @@ struct Table {
 
 std::vector<ScaleSubject> subjects(const std::string& only) {
   std::vector<ScaleSubject> all = {groveScaleSubject()};
+#ifdef GROVE_BENCH_HAVE_NLOHMANN
+  all.push_back(nlohmannScaleSubject());
+#endif
 #ifdef GROVE_BENCH_HAVE_RAPIDJSON
   all.push_back(rapidjsonScaleSubject());
 #endif
@@ -290,6 +293,12 @@ void printPreamble(const ScaleOptions& options, int argc, char** argv) {
   notes.push_back(
       "RapidJSON, as a reference: `kParseFullPrecisionFlag` (with `kParseIterativeFlag` for the "
       "nesting), `Writer`; its writer recurses once per level, so it does not write the nesting");
+#endif
+#ifdef GROVE_BENCH_HAVE_NLOHMANN
+  notes.push_back(
+      "nlohmann/json, as a reference for the object with many keys (its objects are ordered maps "
+      "too): `parse`, `dump()`; its `dump` recurses once per level, so it does not write the "
+      "nesting");
 #endif
   printHeader(std::cout, "grove scaling run", notes, argc, argv);
 }
