@@ -134,6 +134,55 @@ bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::u
   return true;
 }
 
+// floor(e * log10(2) - log10(4/3)), the decimal exponent of three quarters of 2^e; the
+// constants are log10(2) * 2^20 and log10(4/3) * 2^20, checked against exact arithmetic for every
+// binary exponent of a double (e from -1080 to 980).
+int floorLog10ThreeQuartersPow2(int e) {
+  const int scaled = e * 315653 - 130967;
+  return scaled >= 0 ? scaled >> 20 : -((-scaled - 1) >> 20) - 1;
+}
+
+// n / 10^Zeros when n is a multiple of 10^Zeros, else 0 (a multiple here is never 0): n times
+// the inverse of 5^Zeros modulo 2^64 is n / 5^Zeros exactly for multiples of 5^Zeros and beyond
+// 2^64 / 5^Zeros for every other n, and a rotation by Zeros then moves the low bits, zero for
+// multiples of 2^Zeros, above that limit too (Granlund and Montgomery, 1994).
+template <int Zeros>
+std::uint64_t dividedIfMultiple(std::uint64_t n) {
+  constexpr std::uint64_t five = kPowersOfFive[Zeros];
+  // Newton's iteration doubles the correct low bits of an inverse: from 3 (five * five is 1
+  // modulo 8) to 96.
+  constexpr std::uint64_t inverse = [] {
+    std::uint64_t x = five;
+    for (int i = 0; i < 5; ++i) x *= 2 - five * x;
+    return x;
+  }();
+  static_assert(five * inverse == 1, "an inverse modulo 2^64");
+  const std::uint64_t product = n * inverse;
+  const std::uint64_t rotated = product >> Zeros | product << (64 - Zeros);
+  return rotated <= ~std::uint64_t{0} / kPowersOfTen[Zeros] ? rotated : 0;
+}
+
+// Removes the trailing zeros of `n` (not 0), counting them in `*removed`.
+std::uint64_t removeTrailingZeros(std::uint64_t n, int* removed) {
+  while (const std::uint64_t q = dividedIfMultiple<8>(n)) {
+    n = q;
+    *removed += 8;
+  }
+  if (const std::uint64_t q = dividedIfMultiple<4>(n)) {
+    n = q;
+    *removed += 4;
+  }
+  if (const std::uint64_t q = dividedIfMultiple<2>(n)) {
+    n = q;
+    *removed += 2;
+  }
+  if (const std::uint64_t q = dividedIfMultiple<1>(n)) {
+    n = q;
+    *removed += 1;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
@@ -168,10 +217,12 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
   return true;
 }
 
-// The shortest digits by the method of Ryu (Ulf Adams, 2018): the value and the two midpoints to
-// its neighbours, scaled to 17 or 18 digits, then digits removed while the scaled midpoints
-// still differ above them. Where Ryu works from tables of powers of five, the scaling here is exact
-// integer arithmetic, so every remainder is known and the trailing zeros are tested exactly.
+// The shortest digits by the method of Schubfach (Raffaello Giulietti, 2020): the value and the
+// midpoints to its neighbours are scaled by the power of ten that puts between 1 and 10 units
+// between the midpoints. Then at most one multiple of ten lies between them, which is the
+// shortest form if there is one (its trailing zeros removed); else the shortest forms are whole
+// units, and the nearest is the value rounded down or up. The scaling is exact integer
+// arithmetic, so every comparison with a midpoint is exact.
 bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
@@ -183,74 +234,63 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   const int binaryExponent = biasedExponent - 1075;
   // A reader rounding ties to even takes the midpoints themselves back to an even mantissa.
   const bool acceptBounds = (mantissa & 1) == 0;
-  // Below a power of two the neighbour is half as far.
-  const std::uint64_t lowerGap = fraction == 0 && biasedExponent > 1 ? 1 : 2;
-  // In units of a quarter of the binary digit: the value, and the midpoints below and above.
+  // Below a power of two the neighbour is half as far, and the midpoints three quarters of a
+  // binary digit apart.
+  const bool nearerBelow = fraction == 0 && biasedExponent > 1;
+  const std::uint64_t lowerGap = nearerBelow ? 1 : 2;
+  const int unitExponent =
+      nearerBelow ? floorLog10ThreeQuartersPow2(binaryExponent) : floorLog10Pow2(binaryExponent);
+  const int scale = -unitExponent;
+  // In units of 10^unitExponent: the value times four (for its first two binary digits after
+  // the point), and the midpoints below and above, each rounded down and whether exactly.
+  std::uint64_t quarters, lower, upper;
+  bool quartersExact, lowerExact, upperExact;
+  // In quarters of the binary digit, so that the midpoints are integers.
   const int quarterExponent = binaryExponent - 2;
-  // 10^(exponent) <= magnitude < 2 * 10^(exponent + 1): at this scale the midpoints have 17 or
-  // 18 digits, and the value is scaled by ten more, so that its first removed digit is known.
-  const int exponent = floorLog10Pow2(binaryExponent + 52);
-  const int scale = 16 - exponent;
-  std::uint64_t value, lower, upper;
-  bool valueExact, lowerExact, upperExact;
-  const int shift = quarterExponent + scale;
-  if (scale >= 0 && scale < kMaxFivePower && shift < 0 && shift > -64) {
+  const int right = -(quarterExponent + scale);
+  if (scale >= 0 && scale <= kMaxFivePower && right >= 2 && right < 64) {
     // The usual magnitudes, from about 1e-10 to 1e16: products by one power of five, a shift by
     // less than a word, and remainders in the low word.
     const Wide five = kPowersOfFive[static_cast<std::size_t>(scale)];
     const Wide middle = Wide{4 * mantissa} * five;
     const Wide below = middle - lowerGap * five;
     const Wide above = middle + 2 * five;
-    const Wide tenTimes = middle * 10;
-    const int right = -shift;
     const std::uint64_t mask = (std::uint64_t{1} << right) - 1;
-    if (tenTimes >> right >> 64 != 0) return false;
-    value = static_cast<std::uint64_t>(tenTimes >> right);
+    quarters = static_cast<std::uint64_t>(middle >> (right - 2));
     lower = static_cast<std::uint64_t>(below >> right);
     upper = static_cast<std::uint64_t>(above >> right);
-    valueExact = (static_cast<std::uint64_t>(tenTimes) & mask) == 0;
+    quartersExact = (static_cast<std::uint64_t>(middle) & (mask >> 2)) == 0;
     lowerExact = (static_cast<std::uint64_t>(below) & mask) == 0;
     upperExact = (static_cast<std::uint64_t>(above) & mask) == 0;
-  } else if (!scaleExactly(4 * mantissa, quarterExponent, scale + 1, &value, &valueExact) ||
+  } else if (!scaleExactly(4 * mantissa, binaryExponent, scale, &quarters, &quartersExact) ||
              !scaleExactly(4 * mantissa - lowerGap, quarterExponent, scale, &lower, &lowerExact) ||
              !scaleExactly(4 * mantissa + 2, quarterExponent, scale, &upper, &upperExact)) {
     return false;
   }
-  // An upper midpoint that is not taken back excludes itself.
-  if (upperExact && !acceptBounds) --upper;
-  bool lowerTrailingZeros = acceptBounds && lowerExact;
-  bool valueTrailingZeros = valueExact;
-  unsigned lastRemoved = static_cast<unsigned>(value % 10);
-  value /= 10;
+  // The least and the greatest whole units that read back.
+  const std::uint64_t least = lower + (acceptBounds && lowerExact ? 0 : 1);
+  const std::uint64_t greatest = upper - (!acceptBounds && upperExact ? 1 : 0);
+  const std::uint64_t down = quarters >> 2;
+  const std::uint64_t tensDown = down / 10 * 10;
+  std::uint64_t digits;
+  if (tensDown >= least || tensDown + 10 <= greatest) {
+    digits = tensDown >= least ? tensDown : tensDown + 10;
+  } else {
+    const bool downReads = down >= least;
+    const bool upReads = down + 1 <= greatest;
+    // The remainder in quarters: above a half, or a half exactly and `down` odd.
+    const auto quarter = static_cast<unsigned>(quarters & 3);
+    const bool nearerUp = quarter > 2 || (quarter == 2 && (!quartersExact || (down & 1) != 0));
+    digits = down + (upReads && (!downReads || nearerUp) ? 1 : 0);
+  }
+  // The value is from 2^52 to 10 * 2^53 units: its digits and its neighbours' number 16 or 17.
+  constexpr std::uint64_t kSeventeenDigits = kPowersOfTen[kMaxSignificantDigits - 1];
+  const int length = digits >= kSeventeenDigits ? kMaxSignificantDigits : kMaxSignificantDigits - 1;
+  result->exponent = unitExponent + length - 1;
+  // Only a multiple of ten ends in zeros: the whole units taken otherwise are not.
   int removed = 0;
-  const auto removeDigit = [&] {
-    valueTrailingZeros = valueTrailingZeros && lastRemoved == 0;
-    lastRemoved = static_cast<unsigned>(value % 10);
-    value /= 10;
-    upper /= 10;
-    lower /= 10;
-    ++removed;
-  };
-  while (upper / 10 > lower / 10) {
-    lowerTrailingZeros = lowerTrailingZeros && lower % 10 == 0;
-    removeDigit();
-  }
-  // The lower midpoint is itself a shorter text that reads back.
-  if (lowerTrailingZeros) {
-    while (lower % 10 == 0) removeDigit();
-  }
-  // Exactly half way between two texts of this length: the even one.
-  if (valueTrailingZeros && lastRemoved == 5 && value % 2 == 0) lastRemoved = 4;
-  const bool up = (value == lower && (!acceptBounds || !lowerTrailingZeros)) || lastRemoved >= 5;
-  const std::uint64_t digits = value + (up ? 1 : 0);
-  // Seventeen digits always suffice; anything else is no shortest form.
-  if (digits >= kPowersOfTen[kMaxSignificantDigits]) return false;
-  // Most shortest forms have 15 to 17 digits: counted down from there.
-  int length = kMaxSignificantDigits;
-  while (length > 1 && digits < kPowersOfTen[static_cast<std::size_t>(length - 1)]) --length;
-  result->digits = digits;
-  result->exponent = removed - scale + length - 1;
-  *count = length;
+  result->digits = digits % 10 == 0 ? removeTrailingZeros(digits, &removed) : digits;
+  *count = length - removed;
   return true;
 }
 
