@@ -293,15 +293,15 @@ char* formatShortest(char* out, double value) {
   } else {
     fixedLength = count + 1 - exponent;
   }
-  // The digits are moved apart by fixed-size moves of kMove bytes, and the fixed notation is
-  // chosen only where it has at most five zeros the digits lack, so kNumberRoom always holds
-  // the text and the moves.
-  constexpr std::size_t kMove = kMaxSignificantDigits;
+  // The digits after the first (at most 16) are moved apart by fixed-size moves of kMove bytes,
+  // which compile to a load and a store, and the fixed notation is chosen only where it has at
+  // most five zeros the digits lack, so kNumberRoom always holds the text and the moves.
+  constexpr std::size_t kMove = kMaxSignificantDigits - 1;
   const auto length = static_cast<std::size_t>(count);
   if (fixedLength > exponentLength) {
     writeDigits(out, shortest.digits);
     if (count > 1) {
-      std::memmove(out + 2, out + 1, kMove - 1);
+      std::memmove(out + 2, out + 1, kMove);
       out[1] = '.';
       out += length + 1;
     } else {

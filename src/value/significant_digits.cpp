@@ -36,10 +36,13 @@ constexpr std::array<double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// floor(n / 2^bits) for n from -512 * 2^bits on, by a shift of a non-negative number.
+constexpr int floorShifted(int n, int bits) { return ((n + (512 << bits)) >> bits) - 512; }
+
 // floor(e * log10(2)); the multiplier is log10(2) * 2^18, exact enough for |e| below 1650.
 int floorLog10Pow2(int e) {
   constexpr int kLog10Of2Times2To18 = 78913;
-  return e >= 0 ? (e * kLog10Of2Times2To18) >> 18 : -((-e * kLog10Of2Times2To18) >> 18) - 1;
+  return floorShifted(e * kLog10Of2Times2To18, 18);
 }
 
 // numerator / 2^shift (shift 1 to 127), rounded to nearest, ties to even.
@@ -137,10 +140,7 @@ bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::u
 // floor(e * log10(2) - log10(4/3)), the decimal exponent of three quarters of 2^e; the
 // constants are log10(2) * 2^20 and log10(4/3) * 2^20, checked against exact arithmetic for every
 // binary exponent of a double (e from -1080 to 980).
-int floorLog10ThreeQuartersPow2(int e) {
-  const int scaled = e * 315653 - 130967;
-  return scaled >= 0 ? scaled >> 20 : -((-scaled - 1) >> 20) - 1;
-}
+int floorLog10ThreeQuartersPow2(int e) { return floorShifted(e * 315653 - 130967, 20); }
 
 // n / 10^Zeros when n is a multiple of 10^Zeros, else 0 (a multiple here is never 0): n times
 // the inverse of 5^Zeros modulo 2^64 is n / 5^Zeros exactly for multiples of 5^Zeros and beyond
@@ -251,7 +251,7 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   if (scale >= 0 && scale <= kMaxFivePower && right >= 2 && right < 64) {
     // The usual magnitudes, from about 1e-10 to 1e16: products by one power of five, a shift by
     // less than a word, and remainders in the low word.
-    const Wide five = kPowersOfFive[static_cast<std::size_t>(scale)];
+    const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(scale)];
     const Wide middle = Wide{4 * mantissa} * five;
     const Wide below = middle - lowerGap * five;
     const Wide above = middle + 2 * five;
