@@ -55,6 +55,55 @@ void writeEightDigits(char* out, std::uint32_t value) {
   storeLowFirst(out, eightDigitsWord(value));
 }
 
+// The text of a 17-digit number (leading and trailing zeros included) in registers: the first
+// eight digits, the next eight and the last, each the first lowest.
+struct DigitWords {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::uint64_t last;
+};
+
+DigitWords seventeenDigitWords(std::uint64_t value) {
+  constexpr std::uint64_t kNineDigits = std::uint64_t{kEightDigits} * 10;
+  const std::uint64_t tail = value % kNineDigits;
+  return {eightDigitsWord(static_cast<std::uint32_t>(value / kNineDigits)),
+          eightDigitsWord(static_cast<std::uint32_t>(tail / 10)), '0' + tail % 10};
+}
+
+// `word` with a point put after its first `count` bytes (0 to 7) and the bytes after it moved up
+// by one; the last byte moves out.
+std::uint64_t withPoint(std::uint64_t word, int count) {
+  const std::uint64_t kept = ~(~std::uint64_t{0} << (8 * count));
+  return (word & kept) | std::uint64_t{'.'} << (8 * count) | ((word << 8) & ~(kept << 8 | 0xFF));
+}
+
+// Stores the 17 digits of `words` at `out`, and a point after the first `whole` (1 to 16) of
+// them, by three word stores: 24 bytes. Writing the text in registers spares the loads of a
+// move, which would wait for the stores of the digits to complete.
+void storeWithPoint(char* out, const DigitWords& words, int whole) {
+  std::uint64_t first = words.first;
+  std::uint64_t second = words.second;
+  std::uint64_t third = second >> 56 | words.last << 8;
+  if (whole < 8) {
+    second = first >> 56 | second << 8;
+    first = withPoint(first, whole);
+  } else if (whole < 16) {
+    second = withPoint(second, whole - 8);
+  } else {
+    third = '.' | words.last << 8;
+  }
+  storeLowFirst(out, first);
+  storeLowFirst(out + 8, second);
+  storeLowFirst(out + 16, third);
+}
+
+// Stores the 17 digits of `words` at `out`: 24 bytes.
+void storeDigits(char* out, const DigitWords& words) {
+  storeLowFirst(out, words.first);
+  storeLowFirst(out + 8, words.second);
+  storeLowFirst(out + 16, words.last);
+}
+
 // Writes the digits of `value` so that they end just before `end`; returns the first digit.
 // Eight digits at a time, then pairs from a table in 32-bit arithmetic.
 char* writeDigitsBackwards(char* end, LargestUInt value) {
@@ -293,18 +342,17 @@ char* formatShortest(char* out, double value) {
   } else {
     fixedLength = count + 1 - exponent;
   }
-  // The digits after the first (at most 16) are moved apart by fixed-size moves of kMove bytes,
-  // which compile to a load and a store, and the fixed notation is chosen only where it has at
-  // most five zeros the digits lack, so kNumberRoom always holds the text and the moves.
-  constexpr std::size_t kMove = kMaxSignificantDigits - 1;
+  // The digits as 17, trailing zeros added, so that they are written by fixed word stores; the
+  // text is at most 24 bytes of them and six before, which kNumberRoom holds.
+  const DigitWords words = seventeenDigitWords(
+      shortest.digits * kPowersOfTen[static_cast<std::size_t>(kMaxSignificantDigits - count)]);
   const auto length = static_cast<std::size_t>(count);
   if (fixedLength > exponentLength) {
-    writeDigits(out, shortest.digits);
     if (count > 1) {
-      std::memmove(out + 2, out + 1, kMove);
-      out[1] = '.';
+      storeWithPoint(out, words, 1);
       out += length + 1;
     } else {
+      storeDigits(out, words);
       ++out;
     }
     *out++ = 'e';
@@ -313,22 +361,21 @@ char* formatShortest(char* out, double value) {
   if (exponent < 0) {
     const auto zeros = static_cast<std::size_t>(-exponent - 1);
     std::memcpy(out, "0.00000", 8);
-    writeDigits(out + 2 + zeros, shortest.digits);
+    storeDigits(out + 2 + zeros, words);
     return out + 2 + zeros + length;
   }
   const auto whole = static_cast<std::size_t>(exponent + 1);
   // From 2^53 on, an integer's shortest digits need not be its own, and std::to_chars writes
-  // the integer itself in the fixed notation: that rare text is left to it.
+  // the integer itself in the fixed notation: that rare text is left to it. Below 2^53 an
+  // integer has at most 16 digits, zeros included.
   constexpr double kTwoTo53 = 9007199254740992.0;
   if (whole > length && std::fabs(value) >= kTwoTo53) return nullptr;
-  char* const end = writeDigits(out, shortest.digits);
   if (whole >= length) {
-    std::memcpy(end, "00000000", 8);
+    storeDigits(out, words);
     std::memcpy(out + whole, ".0", 2);
     return out + whole + 2;
   }
-  std::memmove(out + whole + 1, out + whole, kMove);
-  out[whole] = '.';
+  storeWithPoint(out, words, static_cast<int>(whole));
   return out + length + 1;
 }
 

@@ -17,18 +17,7 @@ __extension__ typedef unsigned __int128 Wide;
 // 5^27 < 2^63: a power of five fits one word, and twice a remainder below it does too.
 constexpr int kMaxFivePower = 27;
 
-template <std::size_t Count>
-constexpr std::array<std::uint64_t, Count> powersOf(std::uint64_t base) {
-  std::array<std::uint64_t, Count> powers{};
-  std::uint64_t power = 1;
-  for (std::size_t i = 0; i < Count; ++i) {
-    powers[i] = power;
-    power *= base;
-  }
-  return powers;
-}
 constexpr std::array<std::uint64_t, kMaxFivePower + 1> kPowersOfFive = powersOf<28>(5);
-constexpr std::array<std::uint64_t, kMaxSignificantDigits + 1> kPowersOfTen = powersOf<18>(10);
 
 // 10^22 is the largest power of ten that a double holds exactly.
 constexpr int kMaxExactPowerOfTen = 22;
@@ -276,12 +265,14 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   if (tensDown >= least || tensDown + 10 <= greatest) {
     digits = tensDown >= least ? tensDown : tensDown + 10;
   } else {
-    const bool downReads = down >= least;
-    const bool upReads = down + 1 <= greatest;
-    // The remainder in quarters: above a half, or a half exactly and `down` odd.
-    const auto quarter = static_cast<unsigned>(quarters & 3);
-    const bool nearerUp = quarter > 2 || (quarter == 2 && (!quartersExact || (down & 1) != 0));
-    digits = down + (upReads && (!downReads || nearerUp) ? 1 : 0);
+    const unsigned downReads = down >= least ? 1 : 0;
+    const unsigned upReads = down + 1 <= greatest ? 1 : 0;
+    // Up when the remainder in quarters is above a half, or a half exactly and `down` odd: a
+    // half (2) goes above 2 unless the tie goes down. Computed without branches, which would
+    // follow the value's random low digits.
+    const unsigned tieDown = (quartersExact ? 1u : 0u) & ~static_cast<unsigned>(down) & 1u;
+    const unsigned nearerUp = (static_cast<unsigned>(quarters & 3) + (tieDown ^ 1u)) > 2 ? 1 : 0;
+    digits = down + (upReads & ((downReads ^ 1u) | nearerUp));
   }
   // The value is from 2^52 to 10 * 2^53 units: its digits and its neighbours' number 16 or 17.
   constexpr std::uint64_t kSeventeenDigits = kPowersOfTen[kMaxSignificantDigits - 1];

@@ -2,6 +2,8 @@
 #ifndef GROVE_VALUE_SIGNIFICANT_DIGITS_H
 #define GROVE_VALUE_SIGNIFICANT_DIGITS_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Json {
@@ -16,6 +18,22 @@ struct SignificantDigits {
 
 /// The most significant digits `roundSignificant` gives.
 constexpr int kMaxSignificantDigits = 17;
+
+/// base^0 to base^(Count - 1), as long as they fit.
+template <std::size_t Count>
+constexpr std::array<std::uint64_t, Count> powersOf(std::uint64_t base) {
+  std::array<std::uint64_t, Count> powers{};
+  std::uint64_t power = 1;
+  for (std::size_t i = 0; i < Count; ++i) {
+    powers[i] = power;
+    power *= base;
+  }
+  return powers;
+}
+
+/// 10^0 to 10^kMaxSignificantDigits.
+inline constexpr std::array<std::uint64_t, kMaxSignificantDigits + 1> kPowersOfTen =
+    powersOf<kMaxSignificantDigits + 1>(10);
 
 /// Rounds the finite, positive `magnitude` to `count` (1 to `kMaxSignificantDigits`)
 /// significant digits, ties to even, as "%.*e" does. Returns false, leaving `*result` as it
