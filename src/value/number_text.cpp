@@ -65,9 +65,9 @@ struct DigitWords {
 
 DigitWords seventeenDigitWords(std::uint64_t value) {
   constexpr std::uint64_t kNineDigits = std::uint64_t{kEightDigits} * 10;
-  const std::uint64_t tail = value % kNineDigits;
+  const auto tail = static_cast<std::uint32_t>(value % kNineDigits);
   return {eightDigitsWord(static_cast<std::uint32_t>(value / kNineDigits)),
-          eightDigitsWord(static_cast<std::uint32_t>(tail / 10)), '0' + tail % 10};
+          eightDigitsWord(tail / 10), '0' + tail % 10};
 }
 
 // `word` with a point put after its first `count` bytes (0 to 7) and the bytes after it moved up
@@ -330,7 +330,7 @@ char* formatShortest(char* out, double value) {
   }
   SignificantDigits shortest;
   int count = 0;
-  if (!roundShortest(std::fabs(value), &shortest, &count)) return nullptr;
+  if (!roundShortestPadded(std::fabs(value), &shortest, &count)) return nullptr;
   const int exponent = shortest.exponent;
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits(magnitude);
@@ -342,10 +342,9 @@ char* formatShortest(char* out, double value) {
   } else {
     fixedLength = count + 1 - exponent;
   }
-  // The digits as 17, trailing zeros added, so that they are written by fixed word stores; the
-  // text is at most 24 bytes of them and six before, which kNumberRoom holds.
-  const DigitWords words = seventeenDigitWords(
-      shortest.digits * kPowersOfTen[static_cast<std::size_t>(kMaxSignificantDigits - count)]);
+  // The 17 digits, trailing zeros included, are written by fixed word stores; the text is at
+  // most 24 bytes of them and six before, which kNumberRoom holds.
+  const DigitWords words = seventeenDigitWords(shortest.digits);
   const auto length = static_cast<std::size_t>(count);
   if (fixedLength > exponentLength) {
     if (count > 1) {

@@ -151,25 +151,22 @@ std::uint64_t dividedIfMultiple(std::uint64_t n) {
   return rotated <= ~std::uint64_t{0} / kPowersOfTen[Zeros] ? rotated : 0;
 }
 
-// Removes the trailing zeros of `n` (not 0), counting them in `*removed`.
-std::uint64_t removeTrailingZeros(std::uint64_t n, int* removed) {
+// The number of trailing zeros of `n` (not 0).
+int trailingZeros(std::uint64_t n) {
+  int zeros = 0;
   while (const std::uint64_t q = dividedIfMultiple<8>(n)) {
     n = q;
-    *removed += 8;
+    zeros += 8;
   }
   if (const std::uint64_t q = dividedIfMultiple<4>(n)) {
     n = q;
-    *removed += 4;
+    zeros += 4;
   }
   if (const std::uint64_t q = dividedIfMultiple<2>(n)) {
     n = q;
-    *removed += 2;
+    zeros += 2;
   }
-  if (const std::uint64_t q = dividedIfMultiple<1>(n)) {
-    n = q;
-    *removed += 1;
-  }
-  return n;
+  return zeros + (dividedIfMultiple<1>(n) != 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -212,7 +209,7 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
 // shortest form if there is one (its trailing zeros removed); else the shortest forms are whole
 // units, and the nearest is the value rounded down or up. The scaling is exact integer
 // arithmetic, so every comparison with a midpoint is exact.
-bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
+bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count) {
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
@@ -276,12 +273,13 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   }
   // The value is from 2^52 to 10 * 2^53 units: its digits and its neighbours' number 16 or 17.
   constexpr std::uint64_t kSeventeenDigits = kPowersOfTen[kMaxSignificantDigits - 1];
-  const int length = digits >= kSeventeenDigits ? kMaxSignificantDigits : kMaxSignificantDigits - 1;
-  result->exponent = unitExponent + length - 1;
+  const bool seventeen = digits >= kSeventeenDigits;
+  result->digits = seventeen ? digits : digits * 10;
+  result->exponent =
+      unitExponent + (seventeen ? kMaxSignificantDigits : kMaxSignificantDigits - 1) - 1;
   // Only a multiple of ten ends in zeros: the whole units taken otherwise are not.
-  int removed = 0;
-  result->digits = digits % 10 == 0 ? removeTrailingZeros(digits, &removed) : digits;
-  *count = length - removed;
+  const int zeros = (seventeen ? 0 : 1) + (digits % 10 == 0 ? trailingZeros(digits) : 0);
+  *count = kMaxSignificantDigits - zeros;
   return true;
 }
 
@@ -289,7 +287,7 @@ bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
 
 bool roundSignificant(double, int, SignificantDigits*) { return false; }
 
-bool roundShortest(double, SignificantDigits*, int*) { return false; }
+bool roundShortestPadded(double, SignificantDigits*, int*) { return false; }
 
 #endif
 
