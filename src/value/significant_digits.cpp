@@ -19,6 +19,23 @@ constexpr int kMaxFivePower = 27;
 
 constexpr std::array<std::uint64_t, kMaxFivePower + 1> kPowersOfFive = powersOf<28>(5);
 
+// 5^0 to 5^25, each shifted left to lie from 2^59 to 2^60, and by how much.
+struct AlignedFive {
+  std::uint64_t power;
+  int shift;
+};
+constexpr int kMaxAlignedFivePower = 25;
+constexpr std::array<AlignedFive, kMaxAlignedFivePower + 1> kAlignedFives = [] {
+  std::array<AlignedFive, kMaxAlignedFivePower + 1> aligned{};
+  for (std::size_t i = 0; i < aligned.size(); ++i) {
+    std::uint64_t power = kPowersOfFive[i];
+    int shift = 0;
+    for (; power < std::uint64_t{1} << 59; power <<= 1) ++shift;
+    aligned[i] = {power, shift};
+  }
+  return aligned;
+}();
+
 // 10^22 is the largest power of ten that a double holds exactly.
 constexpr int kMaxExactPowerOfTen = 22;
 constexpr std::array<double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = {
@@ -234,20 +251,26 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
   // In quarters of the binary digit, so that the midpoints are integers.
   const int quarterExponent = binaryExponent - 2;
   const int right = -(quarterExponent + scale);
-  if (scale >= 0 && scale <= kMaxFivePower && right >= 2 && right < 64) {
-    // The usual magnitudes, from about 1e-10 to 1e16: products by one power of five, a shift by
-    // less than a word, and remainders in the low word.
-    const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(scale)];
-    const Wide middle = Wide{4 * mantissa} * five;
-    const Wide below = middle - lowerGap * five;
-    const Wide above = middle + 2 * five;
-    const std::uint64_t mask = (std::uint64_t{1} << right) - 1;
-    quarters = static_cast<std::uint64_t>(middle >> (right - 2));
-    lower = static_cast<std::uint64_t>(below >> right);
-    upper = static_cast<std::uint64_t>(above >> right);
-    quartersExact = (static_cast<std::uint64_t>(middle) & (mask >> 2)) == 0;
-    lowerExact = (static_cast<std::uint64_t>(below) & mask) == 0;
-    upperExact = (static_cast<std::uint64_t>(above) & mask) == 0;
+  // With the power of five aligned below 2^60 and the operands lifted to match, the products
+  // hold the values times four (in units) in their high words, and the rest in their low ones.
+  const int lift = scale >= 0 && scale <= kMaxAlignedFivePower
+                       ? 66 - kAlignedFives[static_cast<std::size_t>(scale)].shift - right
+                       : -1;
+  if (lift >= 0 && lift <= 9) {
+    // The usual magnitudes, from about 1e-9 to 1e16: three products of words, no shifts of
+    // wide numbers. Below 2^55 lifted by at most 9 bits, an operand fits a word.
+    const std::uint64_t five = kAlignedFives[static_cast<std::size_t>(scale)].power;
+    const Wide middle = Wide{4 * mantissa << lift} * five;
+    const Wide below = Wide{(4 * mantissa - lowerGap) << lift} * five;
+    const Wide above = Wide{(4 * mantissa + 2) << lift} * five;
+    quarters = static_cast<std::uint64_t>(middle >> 64);
+    quartersExact = static_cast<std::uint64_t>(middle) == 0;
+    const auto belowQuarters = static_cast<std::uint64_t>(below >> 64);
+    const auto aboveQuarters = static_cast<std::uint64_t>(above >> 64);
+    lower = belowQuarters >> 2;
+    upper = aboveQuarters >> 2;
+    lowerExact = (belowQuarters & 3) == 0 && static_cast<std::uint64_t>(below) == 0;
+    upperExact = (aboveQuarters & 3) == 0 && static_cast<std::uint64_t>(above) == 0;
   } else if (!scaleExactly(4 * mantissa, binaryExponent, scale, &quarters, &quartersExact) ||
              !scaleExactly(4 * mantissa - lowerGap, quarterExponent, scale, &lower, &lowerExact) ||
              !scaleExactly(4 * mantissa + 2, quarterExponent, scale, &upper, &upperExact)) {
