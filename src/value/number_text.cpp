@@ -332,20 +332,19 @@ char* formatShortest(char* out, double value) {
   int count = 0;
   if (!roundShortestPadded(std::fabs(value), &shortest, &count)) return nullptr;
   const int exponent = shortest.exponent;
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits(magnitude);
-  int fixedLength;
-  if (exponent >= count - 1) {
-    fixedLength = exponent + 1;
-  } else if (exponent >= 0) {
-    fixedLength = count + 1;
-  } else {
-    fixedLength = count + 1 - exponent;
-  }
   // The 17 digits, trailing zeros included, are written by fixed word stores; the text is at
   // most 24 bytes of them and six before, which kNumberRoom holds.
   const DigitWords words = seventeenDigitWords(shortest.digits);
   const auto length = static_cast<std::size_t>(count);
+  // The usual case, a point between the digits: one character more than the digits, always
+  // fewer than the exponent notation's.
+  if (exponent >= 0 && exponent < count - 1) {
+    storeWithPoint(out, words, exponent + 1);
+    return out + length + 1;
+  }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits(magnitude);
+  const int fixedLength = exponent >= 0 ? exponent + 1 : count + 1 - exponent;
   if (fixedLength > exponentLength) {
     if (count > 1) {
       storeWithPoint(out, words, 1);
@@ -369,13 +368,9 @@ char* formatShortest(char* out, double value) {
   // integer has at most 16 digits, zeros included.
   constexpr double kTwoTo53 = 9007199254740992.0;
   if (whole > length && std::fabs(value) >= kTwoTo53) return nullptr;
-  if (whole >= length) {
-    storeDigits(out, words);
-    std::memcpy(out + whole, ".0", 2);
-    return out + whole + 2;
-  }
-  storeWithPoint(out, words, static_cast<int>(whole));
-  return out + length + 1;
+  storeDigits(out, words);
+  std::memcpy(out + whole, ".0", 2);
+  return out + whole + 2;
 }
 
 }  // namespace
