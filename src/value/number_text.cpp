@@ -146,24 +146,20 @@ char* writeExponent(char* out, int exponent) {
 }
 
 // Writes the `count` digits of `value` (from 10^(count - 1) to below 10^count) at `out`; the
-// writers' default of 17 digits is one digit and two runs of eight.
+// writers' default of 17 digits is three word stores (24 bytes).
 void writeExactDigits(char* out, std::uint64_t value, int count) {
   if (count != kMaxSignificantDigits) {
     writeDigitsBackwards(out + count, value);
     return;
   }
-  constexpr std::uint64_t kSixteenDigits = std::uint64_t{kEightDigits} * kEightDigits;
-  const auto first = static_cast<std::uint32_t>(value / kSixteenDigits);
-  const std::uint64_t rest = value - first * kSixteenDigits;
-  out[0] = static_cast<char>('0' + first);
-  writeEightDigits(out + 1, static_cast<std::uint32_t>(rest / kEightDigits));
-  writeEightDigits(out + 9, static_cast<std::uint32_t>(rest % kEightDigits));
+  storeDigits(out, seventeenDigitWords(value));
 }
 
 // The "%.*g" layout of rounded digits, with ".0" after an integral text: trailing zeros
 // dropped, then the exponent form when the exponent is below -4 or at least `count`. The
 // digits are written in place and moved apart for the point by fixed-size moves of
-// kMaxSignificantDigits bytes, so `out` needs that many bytes of room beyond the text.
+// kMaxSignificantDigits bytes, so `out` needs that many bytes of room beyond the text (and 24
+// bytes at least, for the digits' word stores).
 char* layOutSignificant(char* out, const SignificantDigits& rounded, int count) {
   constexpr std::size_t kMove = kMaxSignificantDigits;
   writeExactDigits(out, rounded.digits, count);
