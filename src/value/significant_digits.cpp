@@ -282,8 +282,11 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
   const std::uint64_t down = quarters >> 2;
   const std::uint64_t tensDown = down / 10 * 10;
   std::uint64_t digits;
+  // Only a multiple of ten ends in zeros: the whole units taken otherwise do not.
+  int zeros = 0;
   if (tensDown >= least || tensDown + 10 <= greatest) {
     digits = tensDown >= least ? tensDown : tensDown + 10;
+    zeros = trailingZeros(digits);
   } else {
     const unsigned downReads = down >= least ? 1 : 0;
     const unsigned upReads = down + 1 <= greatest ? 1 : 0;
@@ -300,9 +303,7 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
   result->digits = seventeen ? digits : digits * 10;
   result->exponent =
       unitExponent + (seventeen ? kMaxSignificantDigits : kMaxSignificantDigits - 1) - 1;
-  // Only a multiple of ten ends in zeros: the whole units taken otherwise are not.
-  const int zeros = (seventeen ? 0 : 1) + (digits % 10 == 0 ? trailingZeros(digits) : 0);
-  *count = kMaxSignificantDigits - zeros;
+  *count = kMaxSignificantDigits - zeros - (seventeen ? 0 : 1);
   return true;
 }
 
