@@ -70,6 +70,19 @@ DigitWords seventeenDigitWords(std::uint64_t value) {
           eightDigitsWord(tail / 10), '0' + tail % 10};
 }
 
+// The number of digits of `words` without their trailing zeros (the first digit is not zero):
+// from the highest byte that is not '0', found by counting leading zero bits.
+int significantCount(const DigitWords& words) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030u;
+  const std::uint64_t first = words.first - kZeros;
+  const std::uint64_t second = words.second - kZeros;
+  // Each run of eight has its last digit in the highest byte.
+  const int inFirst = 1 + (63 - __builtin_clzll(first | 1)) / 8;
+  const int inSecond = 9 + (63 - __builtin_clzll(second | 1)) / 8;
+  const int withoutLast = second != 0 ? inSecond : inFirst;
+  return words.last != '0' ? kMaxSignificantDigits : withoutLast;
+}
+
 // `word` with a point put after its first `count` bytes (0 to 7) and the bytes after it moved up
 // by one; the last byte moves out.
 std::uint64_t withPoint(std::uint64_t word, int count) {
@@ -325,12 +338,12 @@ char* formatShortest(char* out, double value) {
     return out + 3;
   }
   SignificantDigits shortest;
-  int count = 0;
-  if (!roundShortestPadded(std::fabs(value), &shortest, &count)) return nullptr;
+  if (!roundShortestPadded(std::fabs(value), &shortest)) return nullptr;
   const int exponent = shortest.exponent;
   // The 17 digits, trailing zeros included, are written by fixed word stores; the text is at
   // most 24 bytes of them and six before, which kNumberRoom holds.
   const DigitWords words = seventeenDigitWords(shortest.digits);
+  const int count = significantCount(words);
   const auto length = static_cast<std::size_t>(count);
   // The usual case, a point between the digits: one character more than the digits, always
   // fewer than the exponent notation's.

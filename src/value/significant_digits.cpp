@@ -148,44 +148,6 @@ bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::u
 // binary exponent of a double (e from -1080 to 980).
 int floorLog10ThreeQuartersPow2(int e) { return floorShifted(e * 315653 - 130967, 20); }
 
-// n / 10^Zeros when n is a multiple of 10^Zeros, else 0 (a multiple here is never 0): n times
-// the inverse of 5^Zeros modulo 2^64 is n / 5^Zeros exactly for multiples of 5^Zeros and beyond
-// 2^64 / 5^Zeros for every other n, and a rotation by Zeros then moves the low bits, zero for
-// multiples of 2^Zeros, above that limit too (Granlund and Montgomery, 1994).
-template <int Zeros>
-std::uint64_t dividedIfMultiple(std::uint64_t n) {
-  constexpr std::uint64_t five = kPowersOfFive[Zeros];
-  // Newton's iteration doubles the correct low bits of an inverse: from 3 (five * five is 1
-  // modulo 8) to 96.
-  constexpr std::uint64_t inverse = [] {
-    std::uint64_t x = five;
-    for (int i = 0; i < 5; ++i) x *= 2 - five * x;
-    return x;
-  }();
-  static_assert(five * inverse == 1, "an inverse modulo 2^64");
-  const std::uint64_t product = n * inverse;
-  const std::uint64_t rotated = product >> Zeros | product << (64 - Zeros);
-  return rotated <= ~std::uint64_t{0} / kPowersOfTen[Zeros] ? rotated : 0;
-}
-
-// The number of trailing zeros of `n` (not 0).
-int trailingZeros(std::uint64_t n) {
-  int zeros = 0;
-  while (const std::uint64_t q = dividedIfMultiple<8>(n)) {
-    n = q;
-    zeros += 8;
-  }
-  if (const std::uint64_t q = dividedIfMultiple<4>(n)) {
-    n = q;
-    zeros += 4;
-  }
-  if (const std::uint64_t q = dividedIfMultiple<2>(n)) {
-    n = q;
-    zeros += 2;
-  }
-  return zeros + (dividedIfMultiple<1>(n) != 0 ? 1 : 0);
-}
-
 }  // namespace
 
 bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
@@ -226,7 +188,7 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result) {
 // shortest form if there is one (its trailing zeros removed); else the shortest forms are whole
 // units, and the nearest is the value rounded down or up. The scaling is exact integer
 // arithmetic, so every comparison with a midpoint is exact.
-bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count) {
+bool roundShortestPadded(double magnitude, SignificantDigits* result) {
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
@@ -282,11 +244,8 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
   const std::uint64_t down = quarters >> 2;
   const std::uint64_t tensDown = down / 10 * 10;
   std::uint64_t digits;
-  // Only a multiple of ten ends in zeros: the whole units taken otherwise do not.
-  int zeros = 0;
   if (tensDown >= least || tensDown + 10 <= greatest) {
     digits = tensDown >= least ? tensDown : tensDown + 10;
-    zeros = trailingZeros(digits);
   } else {
     const unsigned downReads = down >= least ? 1 : 0;
     const unsigned upReads = down + 1 <= greatest ? 1 : 0;
@@ -303,7 +262,6 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
   result->digits = seventeen ? digits : digits * 10;
   result->exponent =
       unitExponent + (seventeen ? kMaxSignificantDigits : kMaxSignificantDigits - 1) - 1;
-  *count = kMaxSignificantDigits - zeros - (seventeen ? 0 : 1);
   return true;
 }
 
@@ -311,7 +269,7 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count
 
 bool roundSignificant(double, int, SignificantDigits*) { return false; }
 
-bool roundShortestPadded(double, SignificantDigits*, int*) { return false; }
+bool roundShortestPadded(double, SignificantDigits*) { return false; }
 
 #endif
 

@@ -48,17 +48,16 @@ bool roundSignificant(double magnitude, int count, SignificantDigits* result);
 /// reach (as for `roundSignificant`); callers then need a general formatter.
 bool roundShortest(double magnitude, SignificantDigits* result, int* count);
 
-/// The digits `roundShortest` gives with zeros added to make 17 (`*count` of them
-/// significant), which the writers store as fixed runs of eight: `exponent` is the same.
-bool roundShortestPadded(double magnitude, SignificantDigits* result, int* count);
+/// The digits `roundShortest` gives with zeros added to make 17, which the writers store as
+/// fixed runs of eight and count the significant ones of there; `exponent` is the same.
+bool roundShortestPadded(double magnitude, SignificantDigits* result);
 
 inline bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   SignificantDigits padded;
-  int significant;
-  if (!roundShortestPadded(magnitude, &padded, &significant)) return false;
-  result->digits =
-      padded.digits / kPowersOfTen[static_cast<std::size_t>(kMaxSignificantDigits - significant)];
-  result->exponent = padded.exponent;
+  if (!roundShortestPadded(magnitude, &padded)) return false;
+  int significant = kMaxSignificantDigits;
+  for (; padded.digits % 10 == 0; padded.digits /= 10) --significant;
+  *result = padded;
   *count = significant;
   return true;
 }
