@@ -41,17 +41,16 @@ inline constexpr std::array<std::uint64_t, kMaxSignificantDigits + 1> kPowersOfT
 /// 1e-11 or beyond about 1e38, and subnormals); callers then need a general formatter.
 bool roundSignificant(double magnitude, int count, SignificantDigits* result);
 
+/// The shortest digits of the finite, positive `magnitude` as `roundShortest` gives them, with
+/// zeros added to make 17 digits (the writers store them as fixed runs of eight and count the
+/// significant ones there); `exponent` is the same. False where `roundShortest` is.
+bool roundShortestPadded(double magnitude, SignificantDigits* result);
+
 /// The shortest digits of the finite, positive `magnitude` that read back as it (round to
 /// nearest, ties to even), the one nearest to it among several of that length (ties to even):
 /// the digits `std::to_chars` gives for the shortest form, `digits` with `*count` digits.
 /// Returns false, leaving the results as they were, where the fixed-width arithmetic does not
 /// reach (as for `roundSignificant`); callers then need a general formatter.
-bool roundShortest(double magnitude, SignificantDigits* result, int* count);
-
-/// The digits `roundShortest` gives with zeros added to make 17, which the writers store as
-/// fixed runs of eight and count the significant ones of there; `exponent` is the same.
-bool roundShortestPadded(double magnitude, SignificantDigits* result);
-
 inline bool roundShortest(double magnitude, SignificantDigits* result, int* count) {
   SignificantDigits padded;
   if (!roundShortestPadded(magnitude, &padded)) return false;
