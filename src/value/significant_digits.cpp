@@ -46,7 +46,7 @@ constexpr std::array<double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = {
 constexpr int floorShifted(int n, int bits) { return ((n + (512 << bits)) >> bits) - 512; }
 
 // floor(e * log10(2)); the multiplier is log10(2) * 2^18, exact enough for |e| below 1650.
-int floorLog10Pow2(int e) {
+constexpr int floorLog10Pow2(int e) {
   constexpr int kLog10Of2Times2To18 = 78913;
   return floorShifted(e * kLog10Of2Times2To18, 18);
 }
@@ -146,7 +146,45 @@ bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::u
 // floor(e * log10(2) - log10(4/3)), the decimal exponent of three quarters of 2^e; the
 // constants are log10(2) * 2^20 and log10(4/3) * 2^20, checked against exact arithmetic for every
 // binary exponent of a double (e from -1080 to 980).
-int floorLog10ThreeQuartersPow2(int e) { return floorShifted(e * 315653 - 130967, 20); }
+constexpr int floorLog10ThreeQuartersPow2(int e) { return floorShifted(e * 315653 - 130967, 20); }
+
+// The decimal unit of the shortest digits for a binary exponent: 10^unitExponent puts from 1
+// to 10 units between the midpoints around a double of that exponent (three quarters of
+// 2^e apart below a power of two, else 2^e).
+constexpr int unitExponentOf(int binaryExponent, bool nearerBelow) {
+  return nearerBelow ? floorLog10ThreeQuartersPow2(binaryExponent) : floorLog10Pow2(binaryExponent);
+}
+
+// What the usual magnitudes need for their binary exponent, looked up in one load: the unit,
+// the aligned power of five that scales to it, and the lift of the operands that puts the
+// values times four in the high words of the products (see roundShortestPadded). A lift
+// beyond 0 to 9 marks an exponent the products do not serve.
+struct UsualScaling {
+  std::uint64_t five;
+  int unitExponent;
+  int lift;
+};
+constexpr int kFirstUsualExponent = -100;
+constexpr int kUsualExponents = 110;
+constexpr UsualScaling usualScaling(int binaryExponent, bool nearerBelow) {
+  const int unitExponent = unitExponentOf(binaryExponent, nearerBelow);
+  const int scale = -unitExponent;
+  if (scale < 0 || scale > kMaxAlignedFivePower) return {0, unitExponent, -1};
+  const AlignedFive& aligned = kAlignedFives[static_cast<std::size_t>(scale)];
+  // The values in quarters of 2^binaryExponent, divided by 2^(2 - binaryExponent - scale).
+  const int right = 2 - binaryExponent - scale;
+  return {aligned.power, unitExponent, 66 - aligned.shift - right};
+}
+// Rows: regular binades, then the bottoms of binades (below a power of two).
+constexpr std::array<std::array<UsualScaling, kUsualExponents>, 2> kUsualScalings = [] {
+  std::array<std::array<UsualScaling, kUsualExponents>, 2> table{};
+  for (std::size_t row = 0; row < 2; ++row) {
+    for (int i = 0; i < kUsualExponents; ++i) {
+      table[row][static_cast<std::size_t>(i)] = usualScaling(kFirstUsualExponent + i, row == 1);
+    }
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -203,25 +241,20 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result) {
   // binary digit apart.
   const bool nearerBelow = fraction == 0 && biasedExponent > 1;
   const std::uint64_t lowerGap = nearerBelow ? 1 : 2;
-  const int unitExponent =
-      nearerBelow ? floorLog10ThreeQuartersPow2(binaryExponent) : floorLog10Pow2(binaryExponent);
-  const int scale = -unitExponent;
   // In units of 10^unitExponent: the value times four (for its first two binary digits after
   // the point), and the midpoints below and above, each rounded down and whether exactly.
   std::uint64_t quarters, lower, upper;
   bool quartersExact, lowerExact, upperExact;
-  // In quarters of the binary digit, so that the midpoints are integers.
-  const int quarterExponent = binaryExponent - 2;
-  const int right = -(quarterExponent + scale);
-  // With the power of five aligned below 2^60 and the operands lifted to match, the products
-  // hold the values times four (in units) in their high words, and the rest in their low ones.
-  const int lift = scale >= 0 && scale <= kMaxAlignedFivePower
-                       ? 66 - kAlignedFives[static_cast<std::size_t>(scale)].shift - right
-                       : -1;
+  const auto row = static_cast<std::size_t>(binaryExponent - kFirstUsualExponent);
+  const UsualScaling usual =
+      row < kUsualExponents ? kUsualScalings[nearerBelow ? 1 : 0][row] : UsualScaling{0, 0, -1};
+  int unitExponent = usual.unitExponent;
+  const int lift = usual.lift;
   if (lift >= 0 && lift <= 9) {
-    // The usual magnitudes, from about 1e-9 to 1e16: three products of words, no shifts of
-    // wide numbers. Below 2^55 lifted by at most 9 bits, an operand fits a word.
-    const std::uint64_t five = kAlignedFives[static_cast<std::size_t>(scale)].power;
+    // The usual magnitudes, from about 1e-9 to 1e16: three products of words by a power of five
+    // aligned below 2^60, no shifts of wide numbers. Below 2^55 lifted by at most 9 bits, an
+    // operand fits a word.
+    const std::uint64_t five = usual.five;
     const Wide middle = Wide{4 * mantissa << lift} * five;
     const Wide below = Wide{(4 * mantissa - lowerGap) << lift} * five;
     const Wide above = Wide{(4 * mantissa + 2) << lift} * five;
@@ -233,10 +266,16 @@ bool roundShortestPadded(double magnitude, SignificantDigits* result) {
     upper = aboveQuarters >> 2;
     lowerExact = (belowQuarters & 3) == 0 && static_cast<std::uint64_t>(below) == 0;
     upperExact = (aboveQuarters & 3) == 0 && static_cast<std::uint64_t>(above) == 0;
-  } else if (!scaleExactly(4 * mantissa, binaryExponent, scale, &quarters, &quartersExact) ||
-             !scaleExactly(4 * mantissa - lowerGap, quarterExponent, scale, &lower, &lowerExact) ||
-             !scaleExactly(4 * mantissa + 2, quarterExponent, scale, &upper, &upperExact)) {
-    return false;
+  } else {
+    unitExponent = unitExponentOf(binaryExponent, nearerBelow);
+    const int scale = -unitExponent;
+    // In quarters of the binary digit, so that the midpoints are integers.
+    const int quarterExponent = binaryExponent - 2;
+    if (!scaleExactly(4 * mantissa, binaryExponent, scale, &quarters, &quartersExact) ||
+        !scaleExactly(4 * mantissa - lowerGap, quarterExponent, scale, &lower, &lowerExact) ||
+        !scaleExactly(4 * mantissa + 2, quarterExponent, scale, &upper, &upperExact)) {
+      return false;
+    }
   }
   // The least and the greatest whole units that read back.
   const std::uint64_t least = lower + (acceptBounds && lowerExact ? 0 : 1);
