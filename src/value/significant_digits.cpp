@@ -145,7 +145,12 @@ bool scaleExactly(std::uint64_t numerator, int binaryExponent, int scale, std::u
 
 // floor(e * log10(2) - log10(4/3)), the decimal exponent of three quarters of 2^e; the
 // constants are log10(2) * 2^20 and log10(4/3) * 2^20, checked against exact arithmetic for every
-// binary exponent of a double (e from -1080 to 980).
+// binary exponent of a double by this Python script:
+//
+//   from fractions import Fraction
+//   for e in range(-1080, 980):
+//       x, k = Fraction(3, 4) * Fraction(2) ** e, (e * 315653 - 130967) >> 20
+//       assert Fraction(10) ** k <= x < Fraction(10) ** (k + 1)
 constexpr int floorLog10ThreeQuartersPow2(int e) { return floorShifted(e * 315653 - 130967, 20); }
 
 // The decimal unit of the shortest digits for a binary exponent: 10^unitExponent puts from 1
