@@ -55,6 +55,68 @@ void writeEightDigits(char* out, std::uint32_t value) {
   storeLowFirst(out, eightDigitsWord(value));
 }
 
+// The text of a 17-digit number (leading and trailing zeros included) in registers: the first
+// eight digits, the next eight and the last, each the first lowest.
+struct DigitWords {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::uint64_t last;
+};
+
+DigitWords seventeenDigitWords(std::uint64_t value) {
+  constexpr std::uint64_t kNineDigits = std::uint64_t{kEightDigits} * 10;
+  const auto tail = static_cast<std::uint32_t>(value % kNineDigits);
+  return {eightDigitsWord(static_cast<std::uint32_t>(value / kNineDigits)),
+          eightDigitsWord(tail / 10), '0' + tail % 10};
+}
+
+// The number of digits of `words` without their trailing zeros (the first digit is not zero):
+// from the highest byte that is not '0', found by counting leading zero bits.
+int significantCount(const DigitWords& words) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030u;
+  const std::uint64_t first = words.first - kZeros;
+  const std::uint64_t second = words.second - kZeros;
+  // Each run of eight has its last digit in the highest byte.
+  const int inFirst = 1 + (63 - __builtin_clzll(first | 1)) / 8;
+  const int inSecond = 9 + (63 - __builtin_clzll(second | 1)) / 8;
+  const int withoutLast = second != 0 ? inSecond : inFirst;
+  return words.last != '0' ? kMaxSignificantDigits : withoutLast;
+}
+
+// `word` with a point put after its first `count` bytes (0 to 7) and the bytes after it moved up
+// by one; the last byte moves out.
+std::uint64_t withPoint(std::uint64_t word, int count) {
+  const std::uint64_t kept = ~(~std::uint64_t{0} << (8 * count));
+  return (word & kept) | std::uint64_t{'.'} << (8 * count) | ((word << 8) & ~(kept << 8 | 0xFF));
+}
+
+// Stores the 17 digits of `words` at `out`, and a point after the first `whole` (1 to 16) of
+// them, by three word stores: 24 bytes. Writing the text in registers spares the loads of a
+// move, which would wait for the stores of the digits to complete.
+void storeWithPoint(char* out, const DigitWords& words, int whole) {
+  std::uint64_t first = words.first;
+  std::uint64_t second = words.second;
+  std::uint64_t third = second >> 56 | words.last << 8;
+  if (whole < 8) {
+    second = first >> 56 | second << 8;
+    first = withPoint(first, whole);
+  } else if (whole < 16) {
+    second = withPoint(second, whole - 8);
+  } else {
+    third = '.' | words.last << 8;
+  }
+  storeLowFirst(out, first);
+  storeLowFirst(out + 8, second);
+  storeLowFirst(out + 16, third);
+}
+
+// Stores the 17 digits of `words` at `out`: 24 bytes.
+void storeDigits(char* out, const DigitWords& words) {
+  storeLowFirst(out, words.first);
+  storeLowFirst(out + 8, words.second);
+  storeLowFirst(out + 16, words.last);
+}
+
 // Writes the digits of `value` so that they end just before `end`; returns the first digit.
 // Eight digits at a time, then pairs from a table in 32-bit arithmetic.
 char* writeDigitsBackwards(char* end, LargestUInt value) {
@@ -97,24 +159,20 @@ char* writeExponent(char* out, int exponent) {
 }
 
 // Writes the `count` digits of `value` (from 10^(count - 1) to below 10^count) at `out`; the
-// writers' default of 17 digits is one digit and two runs of eight.
+// writers' default of 17 digits is three word stores (24 bytes).
 void writeExactDigits(char* out, std::uint64_t value, int count) {
   if (count != kMaxSignificantDigits) {
     writeDigitsBackwards(out + count, value);
     return;
   }
-  constexpr std::uint64_t kSixteenDigits = std::uint64_t{kEightDigits} * kEightDigits;
-  const auto first = static_cast<std::uint32_t>(value / kSixteenDigits);
-  const std::uint64_t rest = value - first * kSixteenDigits;
-  out[0] = static_cast<char>('0' + first);
-  writeEightDigits(out + 1, static_cast<std::uint32_t>(rest / kEightDigits));
-  writeEightDigits(out + 9, static_cast<std::uint32_t>(rest % kEightDigits));
+  storeDigits(out, seventeenDigitWords(value));
 }
 
 // The "%.*g" layout of rounded digits, with ".0" after an integral text: trailing zeros
 // dropped, then the exponent form when the exponent is below -4 or at least `count`. The
 // digits are written in place and moved apart for the point by fixed-size moves of
-// kMaxSignificantDigits bytes, so `out` needs that many bytes of room beyond the text.
+// kMaxSignificantDigits bytes, so `out` needs that many bytes of room beyond the text (and 24
+// bytes at least, for the digits' word stores).
 char* layOutSignificant(char* out, const SignificantDigits& rounded, int count) {
   constexpr std::size_t kMove = kMaxSignificantDigits;
   writeExactDigits(out, rounded.digits, count);
@@ -280,31 +338,28 @@ char* formatShortest(char* out, double value) {
     return out + 3;
   }
   SignificantDigits shortest;
-  int count = 0;
-  if (!roundShortest(std::fabs(value), &shortest, &count)) return nullptr;
+  if (!roundShortestPadded(std::fabs(value), &shortest)) return nullptr;
   const int exponent = shortest.exponent;
+  // The 17 digits, trailing zeros included, are written by fixed word stores; the text is at
+  // most 24 bytes of them and six before, which kNumberRoom holds.
+  const DigitWords words = seventeenDigitWords(shortest.digits);
+  const int count = significantCount(words);
+  const auto length = static_cast<std::size_t>(count);
+  // The usual case, a point between the digits: one character more than the digits, always
+  // fewer than the exponent notation's.
+  if (exponent >= 0 && exponent < count - 1) {
+    storeWithPoint(out, words, exponent + 1);
+    return out + length + 1;
+  }
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits(magnitude);
-  int fixedLength;
-  if (exponent >= count - 1) {
-    fixedLength = exponent + 1;
-  } else if (exponent >= 0) {
-    fixedLength = count + 1;
-  } else {
-    fixedLength = count + 1 - exponent;
-  }
-  // The digits are moved apart by fixed-size moves of kMove bytes, and the fixed notation is
-  // chosen only where it has at most five zeros the digits lack, so kNumberRoom always holds
-  // the text and the moves.
-  constexpr std::size_t kMove = kMaxSignificantDigits;
-  const auto length = static_cast<std::size_t>(count);
+  const int fixedLength = exponent >= 0 ? exponent + 1 : count + 1 - exponent;
   if (fixedLength > exponentLength) {
-    writeDigits(out, shortest.digits);
     if (count > 1) {
-      std::memmove(out + 2, out + 1, kMove - 1);
-      out[1] = '.';
+      storeWithPoint(out, words, 1);
       out += length + 1;
     } else {
+      storeDigits(out, words);
       ++out;
     }
     *out++ = 'e';
@@ -313,23 +368,18 @@ char* formatShortest(char* out, double value) {
   if (exponent < 0) {
     const auto zeros = static_cast<std::size_t>(-exponent - 1);
     std::memcpy(out, "0.00000", 8);
-    writeDigits(out + 2 + zeros, shortest.digits);
+    storeDigits(out + 2 + zeros, words);
     return out + 2 + zeros + length;
   }
   const auto whole = static_cast<std::size_t>(exponent + 1);
   // From 2^53 on, an integer's shortest digits need not be its own, and std::to_chars writes
-  // the integer itself in the fixed notation: that rare text is left to it.
+  // the integer itself in the fixed notation: that rare text is left to it. Below 2^53 an
+  // integer has at most 16 digits, zeros included.
   constexpr double kTwoTo53 = 9007199254740992.0;
   if (whole > length && std::fabs(value) >= kTwoTo53) return nullptr;
-  char* const end = writeDigits(out, shortest.digits);
-  if (whole >= length) {
-    std::memcpy(end, "00000000", 8);
-    std::memcpy(out + whole, ".0", 2);
-    return out + whole + 2;
-  }
-  std::memmove(out + whole + 1, out + whole, kMove);
-  out[whole] = '.';
-  return out + length + 1;
+  storeDigits(out, words);
+  std::memcpy(out + whole, ".0", 2);
+  return out + whole + 2;
 }
 
 }  // namespace
