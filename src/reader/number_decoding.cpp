@@ -160,17 +160,24 @@ bool nearestDouble(std::uint64_t digits, int exponent, double& value) {
   const int leadingZeros = __builtin_clzll(digits);
   const std::uint64_t w = digits << leadingZeros;
   const Wide upper = static_cast<Wide>(w) * power.high;
-  const Wide lower = static_cast<Wide>(w) * power.low;
   // The 192-bit product w * T as three words, most significant first.
-  const std::uint64_t low = static_cast<std::uint64_t>(lower);
-  const std::uint64_t middle =
-      static_cast<std::uint64_t>(upper) + static_cast<std::uint64_t>(lower >> 64);
-  const std::uint64_t high =
-      static_cast<std::uint64_t>(upper >> 64) + (middle < static_cast<std::uint64_t>(upper));
+  std::uint64_t high = static_cast<std::uint64_t>(upper >> 64);
+  std::uint64_t middle = static_cast<std::uint64_t>(upper);
+  std::uint64_t low = 0;
+  const bool exact = exponent >= 0 && exponent <= 55;
   // The product lies in [2^190, 2^192): keep 54 bits, the double's 53 and a rounding bit.
+  const std::uint64_t highMask = (std::uint64_t{1} << (9 + static_cast<int>(high >> 63))) - 1;
+  // w * T.low adds less than 2^128: it can change the kept bits only when the dropped bits of
+  // `high` are all ones, and it is not made otherwise. (A tie needs an exact product of at most
+  // 54 bits, so an exponent of 0 to 27, whose T.low is zero.)
+  if ((high & highMask) == highMask) {
+    const Wide lower = static_cast<Wide>(w) * power.low;
+    low = static_cast<std::uint64_t>(lower);
+    middle += static_cast<std::uint64_t>(lower >> 64);
+    high += middle < static_cast<std::uint64_t>(upper) ? 1 : 0;
+  }
   const int dropped = 9 + static_cast<int>(high >> 63);
   const std::uint64_t droppedMask = (std::uint64_t{1} << dropped) - 1;
-  const bool exact = exponent >= 0 && exponent <= 55;
   const std::uint64_t allOnes = ~std::uint64_t{0};
   if (!exact && (high & droppedMask) == droppedMask && middle == allOnes && low > allOnes - w)
     return false;  // less than w more could carry into the kept bits
