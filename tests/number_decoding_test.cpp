@@ -4,6 +4,11 @@
 #include "reader_support.h"
 #include "test_support.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,43 @@ TEST(NumberDecoding, DoublesAreCorrectlyRounded) {
     EXPECT_TRUE(parsed.ok) << c.text << parsed.errors;
     EXPECT_EQ(describe(parsed.root), c.value) << c.text;
   }
+}
+
+// The scanner gathers a decimal's digits as it finds the token's end: the tree parse gives the
+// double std::from_chars gives, whether the number ends the text (with fewer than eight bytes
+// left, or more) or stands among others.
+TEST(NumberDecoding, ParsedDoublesMatchFromCharsWhereverTheyStand) {
+  std::mt19937_64 random(2024);
+  std::uniform_real_distribution<double> coordinate(-180.0, 180.0);
+  int mismatches = 0;
+  for (int i = 0; i < 3000; ++i) {
+    double value = coordinate(random);
+    if (i % 3 == 0) {
+      const std::uint64_t bits = random();
+      std::memcpy(&value, &bits, sizeof value);
+      if (!std::isfinite(value)) continue;
+    }
+    for (const int precision : {17, 15, 6, 3}) {
+      char buffer[64];
+      const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                         std::chars_format::general, precision);
+      const std::string text(buffer, printed.ptr);
+      if (text.find_first_of(".e") == std::string::npos) continue;  // an integer's own path
+      double expected = 0.0;
+      std::from_chars(text.data(), text.data() + text.size(), expected);
+      const std::string documents[] = {text, "[" + text + "]", "[" + text + ",1]",
+                                       "{\"a\":[" + text + ", " + text + "]}"};
+      for (const std::string& document : documents) {
+        const grove_test::Parsed parsed = parseWith(document);
+        Json::Value number = parsed.root;
+        while (number.isArray() || number.isObject()) number = Json::Value(*number.begin());
+        const double read = number.asDouble();
+        const bool same = parsed.ok && std::memcmp(&read, &expected, sizeof read) == 0;
+        if (!same && ++mismatches <= 10) ADD_FAILURE() << document << ": " << describe(parsed.root);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(NumberDecoding, OutOfRangeMagnitudesNeedNoError) {

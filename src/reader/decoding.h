@@ -23,9 +23,26 @@ struct Number {
 /// A number token as a signed or unsigned 64-bit integer when it is a plain integer that fits
 /// (non-negative ones up to `largestIntValue` as `intValue`), else as a double: read
 /// independently of any locale and correctly rounded, an out-of-range magnitude giving an
-/// infinity or zero, text that is no number an error (and `decoded` left alone).
-bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
-                  ErrorList& errors);
+/// infinity or zero, text that is no number an error (and `decoded` left alone). A decimal the
+/// scanner gathered is read from its digits, anything else from its text.
+inline bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                         ErrorList& errors);
+
+/// `decodeNumber` from the token's text: for an integer, a number whose digits the scanner did
+/// not gather, or a token the scanner did not make.
+bool decodeNumberText(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                      ErrorList& errors);
+
+/// `decodeNumber` for a token of the `NumberShape::decimal` shape, from its gathered digits.
+bool decodeDecimalNumber(const Token& token, Number& decoded, ErrorList& errors);
+
+// Inline, so that an integer costs one test more than its reading from the text.
+inline bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                         ErrorList& errors) {
+  return token.number.shape == NumberShape::decimal
+             ? decodeDecimalNumber(token, decoded, errors)
+             : decodeNumberText(token, decoded, largestIntValue, errors);
+}
 
 /// Whether `decodeNumber` would accept a number token, found without converting a double.
 /// When not, records the error `decodeNumber` records.

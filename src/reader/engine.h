@@ -56,7 +56,7 @@ class BasicEngine final : private SameLineTarget {
   BasicEngine(const OurFeatures& features, const Dialect& dialect, ConsumerArgs&&... args)
       : features_(features),
         dialect_(dialect),
-        scanner_(features_, dialect_),
+        scanner_(features_, dialect_, Consumer::kDecodesNumbers),
         consumer_(features_, static_cast<ConsumerArgs&&>(args)...) {}
   BasicEngine(const BasicEngine&) = delete;
   BasicEngine& operator=(const BasicEngine&) = delete;

@@ -11,6 +11,7 @@
 #include "reader/byte_runs.h"
 #include "reader/decoding.h"
 #include "reader/features.h"
+#include "reader/number_scan.h"
 #include "reader/powers_of_five.h"
 
 namespace Json {
@@ -62,46 +63,6 @@ struct Decimal {
   bool truncated = false;
 };
 
-constexpr int kMostDigits = 19;  // 10^19 - 1 still fits 64 bits
-// Beyond this an exponent is left to std::from_chars, which decides overflow and underflow.
-constexpr long long kExponentLimit = 1000000000;
-
-// Appends the first `count` (1 to 7) bytes of `word`, all digits, to `value`: moved to the top
-// of the word with '0' bytes below them, they read as their own number.
-inline std::uint64_t appendDigits(std::uint64_t value, std::uint64_t word, int count) {
-  static constexpr std::uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  const std::uint64_t padded =
-      word << (8 * (8 - count)) | std::uint64_t{0x3030303030303030u} >> (8 * count);
-  return value * kScales[count] + eightDigitsValue(padded);
-}
-
-// Reads the run of digits at `current` into `value` (wrapping past 19 digits, which the caller
-// redoes) and returns its end. Eight bytes at a time; a run's last bytes come from the word that
-// ends with the token when the token is that long, else one by one.
-inline const char* accumulateDigits(const char* current, const char* end, const char* tokenStart,
-                                    std::uint64_t& value) {
-  for (; end - current >= 8; current += 8) {
-    const std::uint64_t word = loadLowFirst<std::uint64_t>(current);
-    const int count = leadingDigits(word);
-    if (count != 8) {
-      if (count != 0) value = appendDigits(value, word, count);
-      return current + count;
-    }
-    value = value * 100000000u + eightDigitsValue(word);
-  }
-  const int left = static_cast<int>(end - current);
-  if (left != 0 && end - tokenStart >= 8) {
-    const std::uint64_t word = loadLowFirst<std::uint64_t>(end - 8) >> (8 * (8 - left));
-    const int count = leadingDigits(word);  // the zero bytes shifted in are no digits
-    if (count != 0) value = appendDigits(value, word, count);
-    return current + count;
-  }
-  for (; current != end && isDigit(*current); ++current) {
-    value = value * 10 + static_cast<unsigned>(*current - '0');
-  }
-  return current;
-}
-
 // For more than 19 digits from `current` (the integer part's first digit) to `fractionEnd`: the
 // first 19 significant ones, the exponent they need and whether a non-zero digit was left out.
 void keepSignificantDigits(const char* current, const char* fractionEnd, Decimal& decimal) {
@@ -114,7 +75,7 @@ void keepSignificantDigits(const char* current, const char* fractionEnd, Decimal
       continue;
     }
     const unsigned digit = static_cast<unsigned>(*current - '0');
-    if (kept < kMostDigits) {
+    if (kept < kMostNumberDigits) {
       if (kept != 0 || digit != 0) {
         decimal.digits = decimal.digits * 10 + digit;
         ++kept;
@@ -143,7 +104,7 @@ bool readDecimal(const char* current, const char* end, Decimal& decimal) {
     digitCount -= decimal.exponent;
   }
   if (digitCount == 0) return false;
-  if (digitCount > kMostDigits) {
+  if (digitCount > kMostNumberDigits) {
     decimal.exponent = 0;
     keepSignificantDigits(integerStart, current, decimal);
   }
@@ -199,17 +160,24 @@ bool nearestDouble(std::uint64_t digits, int exponent, double& value) {
   const int leadingZeros = __builtin_clzll(digits);
   const std::uint64_t w = digits << leadingZeros;
   const Wide upper = static_cast<Wide>(w) * power.high;
-  const Wide lower = static_cast<Wide>(w) * power.low;
   // The 192-bit product w * T as three words, most significant first.
-  const std::uint64_t low = static_cast<std::uint64_t>(lower);
-  const std::uint64_t middle =
-      static_cast<std::uint64_t>(upper) + static_cast<std::uint64_t>(lower >> 64);
-  const std::uint64_t high =
-      static_cast<std::uint64_t>(upper >> 64) + (middle < static_cast<std::uint64_t>(upper));
+  std::uint64_t high = static_cast<std::uint64_t>(upper >> 64);
+  std::uint64_t middle = static_cast<std::uint64_t>(upper);
+  std::uint64_t low = 0;
+  const bool exact = exponent >= 0 && exponent <= 55;
   // The product lies in [2^190, 2^192): keep 54 bits, the double's 53 and a rounding bit.
+  const std::uint64_t highMask = (std::uint64_t{1} << (9 + static_cast<int>(high >> 63))) - 1;
+  // w * T.low adds less than 2^128: it can change the kept bits only when the dropped bits of
+  // `high` are all ones, and it is not made otherwise. (A tie needs an exact product of at most
+  // 54 bits, so an exponent of 0 to 27, whose T.low is zero.)
+  if ((high & highMask) == highMask) {
+    const Wide lower = static_cast<Wide>(w) * power.low;
+    low = static_cast<std::uint64_t>(lower);
+    middle += static_cast<std::uint64_t>(lower >> 64);
+    high += middle < static_cast<std::uint64_t>(upper) ? 1 : 0;
+  }
   const int dropped = 9 + static_cast<int>(high >> 63);
   const std::uint64_t droppedMask = (std::uint64_t{1} << dropped) - 1;
-  const bool exact = exponent >= 0 && exponent <= 55;
   const std::uint64_t allOnes = ~std::uint64_t{0};
   if (!exact && (high & droppedMask) == droppedMask && middle == allOnes && low > allOnes - w)
     return false;  // less than w more could carry into the kept bits
@@ -264,21 +232,11 @@ bool exactDouble(const Decimal& decimal, double& value) {
   return true;
 }
 
-// The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
-// that is no number an error. Most tokens are decided by `exactDouble`; std::from_chars takes
-// the rest.
-bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
-  const char* begin = token.start;
-  const char* end = token.end;
-  // The classic reading accepts a leading '+'; std::from_chars does not.
-  if (begin != end && *begin == '+') ++begin;
+// The double of the text [begin, end) by std::from_chars: out-of-range magnitudes made an
+// infinity or zero, text that is no number an error.
+bool decodeDoubleText(const char* begin, const char* end, const Token& token, Number& decoded,
+                      ErrorList& errors) {
   double value = 0.0;
-  Decimal decimal;
-  if (readDecimal(begin, end, decimal) && exactDouble(decimal, value)) {
-    decoded.type = doubleValue;
-    decoded.real = value;
-    return true;
-  }
   const std::from_chars_result result = std::from_chars(begin, end, value);
   const bool outOfRange = result.ec == std::errc::result_out_of_range;
   if (result.ptr != end || (result.ec != std::errc() && !outOfRange)) {
@@ -291,6 +249,60 @@ bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
   decoded.type = doubleValue;
   decoded.real = value;
   return true;
+}
+
+// The parts of a number token found now, as the scanner finds them when it gathers digits.
+[[gnu::noinline]] NumberParts scanParts(const Token& token) {
+  NumberParts parts;
+  parts.shape = NumberShape::other;
+  const char* current = token.start;
+  if (current == token.end) return parts;
+  const bool negative = *current == '-';
+  if (negative || *current == '+') {
+    ++current;
+  } else if (!isDigit(*current) && *current != '.') {
+    return parts;  // as the scanner's tokens never start
+  }
+  if (scanNumber<true>(current, token.end, token.start, negative, parts) != token.end)
+    parts.shape = NumberShape::other;
+  return parts;
+}
+
+// A decimal of at most 19 digits, correctly rounded.
+bool decodeDecimal(const NumberParts& parts, const Token& token, Number& decoded,
+                   ErrorList& errors) {
+  double value = 0.0;
+  if (exactDouble(Decimal{parts.digits, parts.exponent, parts.negative, false}, value)) {
+    decoded.type = doubleValue;
+    decoded.real = value;
+    return true;
+  }
+  // The classic reading accepts a leading '+'; std::from_chars does not.
+  const char* const begin = token.start + (*token.start == '+' ? 1 : 0);
+  return decodeDoubleText(begin, token.end, token, decoded, errors);
+}
+
+// The double path: correctly rounded, out-of-range magnitudes made an infinity or zero, text
+// that is no number an error. Most tokens are decided by `exactDouble`; std::from_chars takes
+// the rest.
+bool decodeDouble(const Token& token, Number& decoded, ErrorList& errors) {
+  // A token the scanner did not make comes here through the integer path, as a decimal would.
+  if (token.number.shape == NumberShape::unscanned) {
+    const NumberParts parts = scanParts(token);
+    if (parts.shape == NumberShape::decimal) return decodeDecimal(parts, token, decoded, errors);
+  }
+  const char* begin = token.start;
+  const char* end = token.end;
+  // The classic reading accepts a leading '+'; std::from_chars does not.
+  if (begin != end && *begin == '+') ++begin;
+  double value = 0.0;
+  Decimal decimal;
+  if (readDecimal(begin, end, decimal) && exactDouble(decimal, value)) {
+    decoded.type = doubleValue;
+    decoded.real = value;
+    return true;
+  }
+  return decodeDoubleText(begin, end, token, decoded, errors);
 }
 
 }  // namespace
@@ -395,12 +407,20 @@ bool readNumber(const Token& token, Number& decoded, LargestUInt largestIntValue
 
 }  // namespace
 
-bool decodeNumber(const Token& token, Number& decoded, LargestUInt largestIntValue,
-                  ErrorList& errors) {
+bool decodeDecimalNumber(const Token& token, Number& decoded, ErrorList& errors) {
+  return decodeDecimal(token.number, token, decoded, errors);
+}
+
+bool decodeNumberText(const Token& token, Number& decoded, LargestUInt largestIntValue,
+                      ErrorList& errors) {
   return readNumber<decodeDouble>(token, decoded, largestIntValue, errors);
 }
 
 bool checkNumberText(const Token& token, ErrorList& errors) {
+  // A shape the scan judged is one std::from_chars reads whole.
+  const NumberShape shape =
+      token.number.shape != NumberShape::unscanned ? token.number.shape : scanParts(token).shape;
+  if (shape != NumberShape::other) return true;
   Number ignored;
   return readNumber<checkDouble>(token, ignored, kConfigurableDialect.largestIntValue, errors);
 }

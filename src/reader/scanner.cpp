@@ -3,6 +3,7 @@
 #include "reader/scanner.h"
 
 #include "reader/input_window.h"
+#include "reader/number_scan.h"
 
 #include <cstring>
 #include <utility>
@@ -34,12 +35,15 @@ bool BasicScanner<Streaming>::scanToken(Token& token) {
   skipSpaces();
   token.start = cursor_;
   token.escaped = false;
-  TokenKind type = TokenKind::endOfStream;
-  if (cursor_ != end_) {
+  // Set in place, never held across the calls of the scans below.
+  TokenKind& type = token.type;
+  if (cursor_ == end_) {
+    type = TokenKind::endOfStream;
+  } else {
     switch (*cursor_++) {
       case '\0':
         // A NUL byte ends the document like its real end; RFC 8259 knows no such end.
-        if (features_.strictRfc8259_) type = TokenKind::error;
+        type = features_.strictRfc8259_ ? TokenKind::error : TokenKind::endOfStream;
         break;
       case '{':
         type = TokenKind::objectBegin;
@@ -84,14 +88,14 @@ bool BasicScanner<Streaming>::scanToken(Token& token) {
       case '7':
       case '8':
       case '9':
-        readNumber(false);
+        readNumber(false, token);
         type = TokenKind::number;
         break;
       case '-':
-        type = scanSigned(dialect_.signedSpecials, TokenKind::negativeInfinity);
+        type = scanSigned(dialect_.signedSpecials, TokenKind::negativeInfinity, token);
         break;
       case '+':
-        type = dialect_.signedSpecials ? scanSigned(true, TokenKind::positiveInfinity)
+        type = dialect_.signedSpecials ? scanSigned(true, TokenKind::positiveInfinity, token)
                                        : TokenKind::error;
         break;
       case 'I':
@@ -115,7 +119,6 @@ bool BasicScanner<Streaming>::scanToken(Token& token) {
         break;
     }
   }
-  token.type = type;
   token.end = cursor_;
   return type != TokenKind::error;
 }
@@ -136,9 +139,38 @@ void BasicScanner<Streaming>::skipComments() {
 
 // After a sign: a number, or, when `signSeen` lets an 'I' count, an infinity literal.
 template <bool Streaming>
-TokenKind BasicScanner<Streaming>::scanSigned(bool signSeen, TokenKind infinity) {
-  if (readNumber(signSeen)) return TokenKind::number;
+TokenKind BasicScanner<Streaming>::scanSigned(bool signSeen, TokenKind infinity, Token& token) {
+  if (readNumber(signSeen, token)) return TokenKind::number;
   return features_.allowSpecialFloats_ && match("nfinity", 7) ? infinity : TokenKind::error;
+}
+
+// Consumes digits, an optional fraction and an optional exponent, each run possibly empty, and
+// finds the token's number parts (its digits too when they are wanted); false (with the 'I'
+// consumed) when `signSeen` and an 'I' follows the sign.
+template <bool Streaming>
+bool BasicScanner<Streaming>::readNumber(bool signSeen, Token& token) {
+  if (signSeen && atByte('I')) {
+    ++cursor_;
+    return false;
+  }
+  cursor_ = skipDigits(cursor_, end_);
+  // The walk's two parts as `scanNumber` joins them; the fraction's as a tail call, so that an
+  // integer's walk saves no registers.
+  if (startsFraction(cursor_, end_)) return readFraction(token);
+  token.number.shape = integerShape(cursor_);
+  return true;
+}
+
+template <bool Streaming>
+[[gnu::noinline]] bool BasicScanner<Streaming>::readFraction(Token& token) {
+  const bool negative = *token.start == '-';
+  const char* const integerStart = token.start + (isDigit(*token.start) ? 0 : 1);
+  if (gatherNumbers_) {
+    cursor_ = scanFraction<true>(integerStart, cursor_, end_, begin_, negative, token.number);
+  } else {
+    cursor_ = scanFraction<false>(integerStart, cursor_, end_, begin_, negative, token.number);
+  }
+  return true;
 }
 
 template <bool Streaming>
@@ -146,24 +178,6 @@ bool BasicScanner<Streaming>::match(const char* pattern, int length) {
   if (end_ - cursor_ < length || std::memcmp(cursor_, pattern, static_cast<size_t>(length)) != 0)
     return false;
   cursor_ += length;
-  return true;
-}
-
-// Consumes digits, an optional fraction and an optional exponent, each run possibly empty; false
-// (with the 'I' consumed) when `signSeen` and an 'I' follows the sign.
-template <bool Streaming>
-bool BasicScanner<Streaming>::readNumber(bool signSeen) {
-  if (signSeen && atByte('I')) {
-    ++cursor_;
-    return false;
-  }
-  cursor_ = skipDigits(cursor_, end_);
-  if (atByte('.')) cursor_ = skipDigits(cursor_ + 1, end_);
-  if (atByte('e') || atByte('E')) {
-    ++cursor_;
-    if (atByte('+') || atByte('-')) ++cursor_;
-    cursor_ = skipDigits(cursor_, end_);
-  }
   return true;
 }
 

@@ -33,8 +33,10 @@ inline constexpr ptrdiff_t kScanLookahead = 8;
 template <bool Streaming>
 class BasicScanner {
  public:
-  BasicScanner(const OurFeatures& features, const Dialect& dialect)
-      : features_(features), dialect_(dialect) {}
+  /// Number tokens get their digits gathered (see `NumberParts`) when `gatherNumbers`, else only
+  /// their shape.
+  BasicScanner(const OurFeatures& features, const Dialect& dialect, bool gatherNumbers)
+      : features_(features), dialect_(dialect), gatherNumbers_(gatherNumbers) {}
 
   /// Starts on the bytes [begin, end), which lie at `origin` of the input; comments go to
   /// `collector` when it is not null.
@@ -122,19 +124,21 @@ class BasicScanner {
  private:
   bool scanToken(Token& token);
   bool match(const char* pattern, int length);
-  bool readNumber(bool signSeen);
+  bool readNumber(bool signSeen, Token& token);
+  bool readFraction(Token& token);
   bool readString(char quote, bool& escaped);
   bool readComment();
   void skipComments();
   bool readCStyleComment();
   void readCppStyleComment();
-  TokenKind scanSigned(bool signSeen, TokenKind infinity);
+  TokenKind scanSigned(bool signSeen, TokenKind infinity, Token& token);
   void refillSpaces();
   bool rescan(Token& token);
   void refill(const char* keep);
 
   const OurFeatures& features_;
   const Dialect& dialect_;
+  const bool gatherNumbers_;
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
   const char* cursor_ = nullptr;
