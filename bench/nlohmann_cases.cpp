@@ -1,5 +1,4 @@
-// nlohmann/json's cases: parse, dump() and dump(1, '\t'), the release of a tree; its scaling subject.
-// subject.
+// nlohmann/json's cases: parse, dump() and dump(1, '\t'), the release of a tree; scaling.
 #include <nlohmann/json.hpp>
 
 #include "bench.h"
