@@ -132,6 +132,26 @@ class BasicEngine final : private SameLineTarget {
     ArrayIndex count;
     bool isObject;
   };
+  // The stack of nodes. A push is one store while the storage lasts, as it does after a
+  // reader's first document; only growing it is a call.
+  class NodeStack {
+   public:
+    std::size_t size() const { return size_; }
+    Node& back() { return nodes_[size_ - 1]; }
+    const Node& back() const { return nodes_[size_ - 1]; }
+    void push(const Node& node) {
+      if (size_ == nodes_.size()) grow();
+      nodes_[size_++] = node;
+    }
+    void pop() { --size_; }
+    void clear() { size_ = 0; }
+
+   private:
+    [[gnu::noinline]] void grow() { nodes_.resize(nodes_.empty() ? 16 : 2 * nodes_.size()); }
+
+    std::vector<Node> nodes_;  // the first `size_` are on the stack
+    std::size_t size_ = 0;
+  };
   // What one step of reading left behind on top of the stack.
   enum class Step {
     opened,   // a container was opened and wants its first element or member
@@ -169,9 +189,9 @@ class BasicEngine final : private SameLineTarget {
   bool readDocument(Slot root, bool failIfExtra);
   bool startsValue(TokenKind type) const;
   bool readRoot(Slot root) {
-    nodes_.push_back(Node{root, 0, false});
+    nodes_.push(Node{root, 0, false});
     const bool ok = readValue();
-    nodes_.pop_back();
+    nodes_.pop();
     return ok;
   }
   bool readValue();
@@ -255,7 +275,7 @@ class BasicEngine final : private SameLineTarget {
   BasicScanner<Streaming> scanner_;
   CommentCollector collector_;
   ErrorList errors_;
-  std::vector<Node> nodes_;
+  NodeStack nodes_;
   String scratch_;  // decoded text of the last escaped string or numeric member name
   Consumer consumer_;
   const char* rootStart_ = nullptr;
@@ -331,7 +351,7 @@ bool BasicEngine<Consumer, Streaming>::readValue() {
     }
     if (step == Step::done || step == Step::failed) {
       if (nodes_.size() == 1) return step == Step::done;
-      nodes_.pop_back();
+      nodes_.pop();
     } else if (step == Step::stopped) {
       stopped_ = true;
       return false;
@@ -464,7 +484,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   }
   Slot element;
   if (!consumer_.element(node.slot, node.count++, element)) return Step::stopped;
-  nodes_.push_back(Node{element, 0, false});
+  nodes_.push(Node{element, 0, false});
   return Step::descend;
 }
 
@@ -538,7 +558,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   Slot slot;
   if (!consumer_.member(object.slot, begin, end, nameStart, nameLimit, slot)) return Step::stopped;
   ++nodes_.back().count;
-  nodes_.push_back(Node{slot, 0, false});
+  nodes_.push(Node{slot, 0, false});
   return Step::descend;
 }
 
