@@ -6,7 +6,9 @@
 #include <grove/reader.h>
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -133,24 +135,51 @@ class BasicEngine final : private SameLineTarget {
     bool isObject;
   };
   // The stack of nodes. A push is one store while the storage lasts, as it does after a
-  // reader's first document; only growing it is a call.
+  // reader's first document; only growing it is a call. It takes the room a vector does and
+  // grows as a vector pushed to would, so that the heap, and the pool's slabs after it, are laid
+  // out as they were.
   class NodeStack {
    public:
-    std::size_t size() const { return size_; }
-    Node& back() { return nodes_[size_ - 1]; }
-    const Node& back() const { return nodes_[size_ - 1]; }
-    void push(const Node& node) {
-      if (size_ == nodes_.size()) grow();
-      nodes_[size_++] = node;
+    NodeStack() = default;
+    NodeStack(const NodeStack&) = delete;
+    NodeStack& operator=(const NodeStack&) = delete;
+    ~NodeStack() {
+      if (base_ != nullptr) ::operator delete(base_, capacityBytes());
     }
-    void pop() { --size_; }
-    void clear() { size_ = 0; }
+
+    std::size_t size() const { return static_cast<std::size_t>(top_ - base_); }
+    Node& back() { return top_[-1]; }
+    const Node& back() const { return top_[-1]; }
+    void push(const Node& node) {
+      if (top_ == limit_) grow();
+      new (top_) Node(node);
+      ++top_;
+    }
+    void pop() { --top_; }
+    void clear() { top_ = base_; }
 
    private:
-    [[gnu::noinline]] void grow() { nodes_.resize(nodes_.empty() ? 16 : 2 * nodes_.size()); }
+    static_assert(std::is_trivially_copyable<Node>::value, "nodes move as bytes");
+    [[gnu::noinline]] void grow() {
+      const std::size_t size = this->size();
+      const std::size_t capacity = size == 0 ? 1 : 2 * size;
+      Node* larger = static_cast<Node*>(::operator new(capacity * sizeof(Node)));
+      if (base_ != nullptr) {
+        std::memcpy(static_cast<void*>(larger), base_, size * sizeof(Node));
+        ::operator delete(base_, capacityBytes());
+      }
+      base_ = larger;
+      top_ = larger + size;
+      limit_ = larger + capacity;
+    }
 
-    std::vector<Node> nodes_;  // the first `size_` are on the stack
-    std::size_t size_ = 0;
+    std::size_t capacityBytes() const {
+      return static_cast<std::size_t>(limit_ - base_) * sizeof(Node);
+    }
+
+    Node* base_ = nullptr;
+    Node* top_ = nullptr;  // past the top node
+    Node* limit_ = nullptr;
   };
   // What one step of reading left behind on top of the stack.
   enum class Step {
