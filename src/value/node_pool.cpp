@@ -32,8 +32,8 @@ constexpr std::size_t kSlabBytes = 16 * 1024;
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargestBlock = 128;
 constexpr std::size_t kClassCount = kLargestBlock / kGranule;
-// Blocks move between a thread's cache and the shared slabs kBatch at a time; a cache holds
-// at most kCacheLimit of a size.
+// Blocks move between a thread's cache and the shared slabs about kBatch at a time (a refill
+// takes a whole unit, of at most kCacheLimit); a cache holds at most kCacheLimit of a size.
 constexpr unsigned kBatch = 32;
 constexpr unsigned kCacheLimit = 2 * kBatch;
 
