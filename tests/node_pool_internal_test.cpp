@@ -11,13 +11,18 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using Json::detail::allocateStringBlock;
+using Json::detail::deallocateMapNodes;
+using Json::detail::deallocateStringBlock;
 using Json::detail::flushThreadCache;
 using Json::detail::PoolUsage;
 using Json::detail::poolUsage;
@@ -103,6 +108,103 @@ TEST_F(NodePoolInternal, ReleasedTreesGiveTheirSlabsBack) {
     EXPECT_GT(poolUsage().slabs, before_.slabs + 100);
     EXPECT_TRUE(holds(tree, 1, 20000));
   }
+  expectEverythingGivenBack();
+}
+
+// Blocks of a size nothing else here takes, so that their slabs hold nothing else: 136 fill a
+// 16 KiB slab after its header.
+constexpr std::size_t kBlockSize = 120;
+constexpr std::size_t kBlocksPerSlab = 136;
+constexpr std::size_t kSlabCount = 3;
+
+std::vector<void*> takeBlocks(std::size_t count) {
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < count; ++i) blocks.push_back(allocateStringBlock(kBlockSize));
+  return blocks;
+}
+
+// Gives `blocks` back in that order, alone and in chains of several lengths, some longer than
+// a thread's cache holds.
+void giveBackInChains(const std::vector<void*>& blocks) {
+  static constexpr std::size_t kLengths[] = {1, 2, 5, 64, 70, 3, 31, 1, 100};
+  std::size_t at = 0;
+  for (std::size_t shape = 0; at < blocks.size(); ++shape) {
+    const std::size_t length = std::min(kLengths[shape % std::size(kLengths)], blocks.size() - at);
+    if (length == 1) {
+      deallocateStringBlock(blocks[at], kBlockSize);
+    } else {
+      for (std::size_t i = at; i + 1 < at + length; ++i) {
+        *static_cast<void**>(blocks[i]) = blocks[i + 1];
+      }
+      deallocateMapNodes(blocks[at], blocks[at + length - 1], static_cast<unsigned>(length),
+                         kBlockSize);
+    }
+    at += length;
+  }
+}
+
+// `blocks` in the order of slab after slab, one slab's blocks every `stride`-th: runs of one
+// slab broken up, and not.
+std::vector<void*> interleaved(const std::vector<void*>& blocks, std::size_t stride) {
+  std::vector<void*> order;
+  for (std::size_t start = 0; start < stride; ++start) {
+    for (std::size_t i = start; i < blocks.size(); i += stride) order.push_back(blocks[i]);
+  }
+  return order;
+}
+
+// What was given back is handed out again, each block once, whatever the shape of the chains
+// it went back in: by a thread's cache, and block by block to a thread that is ending.
+struct RoundAtThreadEnd {
+  std::set<void*> expected;
+  std::vector<void*> anchors;
+  bool* outcome = nullptr;
+  ~RoundAtThreadEnd() {
+    if (expected.empty()) return;
+    const std::vector<void*> again = takeBlocks(expected.size());
+    *outcome = std::set<void*>(again.begin(), again.end()) == expected;
+    for (void* block : again) deallocateStringBlock(block, kBlockSize);
+    for (void* block : anchors) deallocateStringBlock(block, kBlockSize);
+  }
+};
+
+thread_local RoundAtThreadEnd roundAtThreadEnd;
+
+TEST_F(NodePoolInternal, BlocksGivenBackInAnyChainComeOutAgain) {
+  bool lastRoundSame = false;
+  std::thread([&] {
+    // Destroyed after the thread's cache is flushed for good, being made before its first use.
+    roundAtThreadEnd.outcome = &lastRoundSame;
+    std::vector<void*> blocks = takeBlocks(kSlabCount * kBlocksPerSlab);
+    ASSERT_EQ(poolUsage().slabs, before_.slabs + kSlabCount);
+    // One block of each slab stays out, so that no slab is freed and every block given back
+    // stays where it can be handed out again.
+    std::vector<void*> anchors;
+    for (std::size_t slab = 0; slab < kSlabCount; ++slab) {
+      anchors.push_back(blocks[slab * kBlocksPerSlab]);
+    }
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                [&](void* block) {
+                                  return std::find(anchors.begin(), anchors.end(), block) !=
+                                         anchors.end();
+                                }),
+                 blocks.end());
+    const std::set<void*> given(blocks.begin(), blocks.end());
+    ASSERT_EQ(given.size(), blocks.size());
+    for (std::size_t stride : {1, 7, 2}) {
+      giveBackInChains(interleaved(blocks, stride));
+      flushThreadCache();
+      EXPECT_EQ(poolUsage().blocksOut, before_.blocksOut + anchors.size());
+      blocks = takeBlocks(given.size());
+      EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()), given) << "stride " << stride;
+      EXPECT_EQ(poolUsage().slabs, before_.slabs + kSlabCount);
+    }
+    giveBackInChains(interleaved(blocks, 5));
+    flushThreadCache();
+    roundAtThreadEnd.expected = given;
+    roundAtThreadEnd.anchors = anchors;
+  }).join();
+  EXPECT_TRUE(lastRoundSame);
   expectEverythingGivenBack();
 }
 

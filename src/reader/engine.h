@@ -6,7 +6,9 @@
 #include <grove/reader.h>
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -132,6 +134,53 @@ class BasicEngine final : private SameLineTarget {
     ArrayIndex count;
     bool isObject;
   };
+  // The stack of nodes. A push is one store while the storage lasts, as it does after a
+  // reader's first document; only growing it is a call. It takes the room a vector does and
+  // grows as a vector pushed to would, so that the heap, and the pool's slabs after it, are laid
+  // out as they were.
+  class NodeStack {
+   public:
+    NodeStack() = default;
+    NodeStack(const NodeStack&) = delete;
+    NodeStack& operator=(const NodeStack&) = delete;
+    ~NodeStack() {
+      if (base_ != nullptr) ::operator delete(base_, capacityBytes());
+    }
+
+    std::size_t size() const { return static_cast<std::size_t>(top_ - base_); }
+    Node& back() { return top_[-1]; }
+    const Node& back() const { return top_[-1]; }
+    void push(const Node& node) {
+      if (top_ == limit_) grow();
+      new (top_) Node(node);
+      ++top_;
+    }
+    void pop() { --top_; }
+    void clear() { top_ = base_; }
+
+   private:
+    static_assert(std::is_trivially_copyable<Node>::value, "nodes move as bytes");
+    [[gnu::noinline]] void grow() {
+      const std::size_t size = this->size();
+      const std::size_t capacity = size == 0 ? 1 : 2 * size;
+      Node* larger = static_cast<Node*>(::operator new(capacity * sizeof(Node)));
+      if (base_ != nullptr) {
+        std::memcpy(static_cast<void*>(larger), base_, size * sizeof(Node));
+        ::operator delete(base_, capacityBytes());
+      }
+      base_ = larger;
+      top_ = larger + size;
+      limit_ = larger + capacity;
+    }
+
+    std::size_t capacityBytes() const {
+      return static_cast<std::size_t>(limit_ - base_) * sizeof(Node);
+    }
+
+    Node* base_ = nullptr;
+    Node* top_ = nullptr;  // past the top node
+    Node* limit_ = nullptr;
+  };
   // What one step of reading left behind on top of the stack.
   enum class Step {
     opened,   // a container was opened and wants its first element or member
@@ -169,9 +218,9 @@ class BasicEngine final : private SameLineTarget {
   bool readDocument(Slot root, bool failIfExtra);
   bool startsValue(TokenKind type) const;
   bool readRoot(Slot root) {
-    nodes_.push_back(Node{root, 0, false});
+    nodes_.push(Node{root, 0, false});
     const bool ok = readValue();
-    nodes_.pop_back();
+    nodes_.pop();
     return ok;
   }
   bool readValue();
@@ -255,7 +304,7 @@ class BasicEngine final : private SameLineTarget {
   BasicScanner<Streaming> scanner_;
   CommentCollector collector_;
   ErrorList errors_;
-  std::vector<Node> nodes_;
+  NodeStack nodes_;
   String scratch_;  // decoded text of the last escaped string or numeric member name
   Consumer consumer_;
   const char* rootStart_ = nullptr;
@@ -331,7 +380,7 @@ bool BasicEngine<Consumer, Streaming>::readValue() {
     }
     if (step == Step::done || step == Step::failed) {
       if (nodes_.size() == 1) return step == Step::done;
-      nodes_.pop_back();
+      nodes_.pop();
     } else if (step == Step::stopped) {
       stopped_ = true;
       return false;
@@ -464,7 +513,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   }
   Slot element;
   if (!consumer_.element(node.slot, node.count++, element)) return Step::stopped;
-  nodes_.push_back(Node{element, 0, false});
+  nodes_.push(Node{element, 0, false});
   return Step::descend;
 }
 
@@ -538,7 +587,7 @@ typename BasicEngine<Consumer, Streaming>::Step BasicEngine<Consumer, Streaming>
   Slot slot;
   if (!consumer_.member(object.slot, begin, end, nameStart, nameLimit, slot)) return Step::stopped;
   ++nodes_.back().count;
-  nodes_.push_back(Node{slot, 0, false});
+  nodes_.push(Node{slot, 0, false});
   return Step::descend;
 }
 

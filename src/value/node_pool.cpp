@@ -32,8 +32,8 @@ constexpr std::size_t kSlabBytes = 16 * 1024;
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargestBlock = 128;
 constexpr std::size_t kClassCount = kLargestBlock / kGranule;
-// Blocks move between a thread's cache and the shared slabs kBatch at a time; a cache holds
-// at most kCacheLimit of a size.
+// Blocks move between a thread's cache and the shared slabs about kBatch at a time (a refill
+// takes a whole unit, of at most kCacheLimit); a cache holds at most kCacheLimit of a size.
 constexpr unsigned kBatch = 32;
 constexpr unsigned kCacheLimit = 2 * kBatch;
 
@@ -52,18 +52,35 @@ struct SlabLinks {
   Slab* next;
 };
 
+// A slab's free list is a stack of units, each a chain of blocks given back together, so that
+// a refill takes one whole without walking its links: the slab knows the top unit's last block
+// and length, and each unit's first block those of the unit under it. A length of 0 means that
+// the blocks from there on are of no known unit, and are walked; blocks too small to hold a
+// unit's head are always so.
+struct UnitHead {
+  FreeBlock* next;
+  FreeBlock* belowLast;
+  std::size_t belowCount;
+};
+
 struct Slab {
-  SlabLinks all;        // every slab of its size, so each stays reachable from the pool
-  SlabLinks available;  // slabs that can give a block
-  FreeBlock* free;      // blocks given back
-  char* untouched;      // where blocks not yet carved begin
-  std::size_t out;      // blocks handed out, to thread caches or in use
+  SlabLinks all;            // every slab of its size, so each stays reachable from the pool
+  SlabLinks available;      // slabs that can give a block
+  FreeBlock* free;          // blocks given back
+  char* untouched;          // where blocks not yet carved begin
+  FreeBlock* unitLast;      // the last block of the unit on top of `free`
+  std::uint32_t out;        // blocks handed out, to thread caches or in use
+  std::uint16_t unitCount;  // blocks in that unit; 0 when none is known
   bool isAvailable;
 
   char* limit() { return reinterpret_cast<char*>(this) + kSlabBytes; }
 };
 
 constexpr std::size_t kSlabHeader = (sizeof(Slab) + kGranule - 1) / kGranule * kGranule;
+// The header keeps its size, so each slab holds as many blocks, at the same offsets, as before
+// the units.
+static_assert(kSlabHeader == 64, "a slab's blocks keep their offsets");
+static_assert(kSlabBytes / kGranule < UINT16_MAX, "a unit's length fits its field");
 
 Slab* slabOf(void* block) {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
@@ -156,11 +173,60 @@ void setNext(FreeBlock* block, FreeBlock* next) {
   GROVE_POISON(block, sizeof(FreeBlock));
 }
 
+// Whether blocks of `blockSize` bytes can head a unit.
+bool holdsUnits(std::size_t blockSize) { return blockSize >= sizeof(UnitHead); }
+
+// Makes the unit headed by `first` the slab's top, after reading what lies under it.
+void popUnit(Slab* slab, FreeBlock* first) {
+  UnitHead* head = reinterpret_cast<UnitHead*>(first);
+  GROVE_UNPOISON(head, sizeof(UnitHead));
+  slab->unitLast = head->belowLast;
+  slab->unitCount = static_cast<std::uint16_t>(head->belowCount);
+  GROVE_POISON(head, sizeof(UnitHead));
+}
+
+// Puts `count` blocks chained from `first` to `last` on top of the free list of their `slab`,
+// one unit when they can be, the lock of their size held.
+void pushFree(Slab* slab, std::size_t blockSize, FreeBlock* first, FreeBlock* last,
+              std::size_t count) {
+  setNext(last, slab->free);
+  slab->free = first;
+  if (!holdsUnits(blockSize)) return;
+  UnitHead* head = reinterpret_cast<UnitHead*>(first);
+  GROVE_UNPOISON(head, sizeof(UnitHead));
+  head->belowLast = slab->unitLast;
+  head->belowCount = slab->unitCount;
+  GROVE_POISON(head, sizeof(UnitHead));
+  slab->unitLast = last;
+  slab->unitCount = static_cast<std::uint16_t>(count);
+}
+
+// Takes the first block of the free list of `slab`, the lock of its size held; a unit it
+// headed is headed by the next block now.
+FreeBlock* popFree(Slab* slab) {
+  FreeBlock* const block = slab->free;
+  slab->free = nextOf(block);
+  if (slab->unitCount > 1) {
+    const UnitHead* head = reinterpret_cast<const UnitHead*>(block);
+    UnitHead* nextHead = reinterpret_cast<UnitHead*>(slab->free);
+    GROVE_UNPOISON(head, sizeof(UnitHead));
+    GROVE_UNPOISON(nextHead, sizeof(UnitHead));
+    nextHead->belowLast = head->belowLast;
+    nextHead->belowCount = head->belowCount;
+    GROVE_POISON(head, sizeof(UnitHead));
+    GROVE_POISON(nextHead, sizeof(UnitHead));
+    --slab->unitCount;
+  } else if (slab->unitCount == 1) {
+    popUnit(slab, block);
+  }
+  return block;
+}
+
 // Accounts for `count` blocks of `slab` handed out, the lock of its size held; the slab stops
 // being available once it can give no further block.
 void handOut(SizeClass& sizes, Slab* slab, std::size_t blockSize, std::size_t count) {
   if (slab->out == 0) --sizes.emptySlabs;
-  slab->out += count;
+  slab->out += static_cast<std::uint32_t>(count);
   if (slab->free == nullptr &&
       static_cast<std::size_t>(slab->limit() - slab->untouched) < blockSize) {
     slab->isAvailable = false;
@@ -178,7 +244,7 @@ Slab* availableSlab(SizeClass& sizes) {
 // when it is to be freed (once the lock is released).
 Slab* takeBack(SizeClass& sizes, Slab* slab, std::size_t count) {
   makeAvailable(sizes, slab);
-  slab->out -= count;
+  slab->out -= static_cast<std::uint32_t>(count);
   if (slab->out != 0) return nullptr;
   // The slab is empty now. The first empty slab of a size is kept; any other is freed.
   if (sizes.emptySlabs == 0) {
@@ -225,9 +291,10 @@ struct ThreadCache {
 thread_local ThreadCache cache;
 
 // Gives the first `count` blocks of `chain` (fewer when it is shorter) back to their slabs.
-// Blocks of one slab that follow each other in the chain go back as one run, their links kept:
-// only the last one of a run is written.
+// Blocks of one slab that follow each other in the chain go back as one unit of at most
+// kCacheLimit, their links kept: only the last one of a unit and its head are written.
 void giveBack(std::size_t sizeClass, FreeBlock*& chain, unsigned count) {
+  const std::size_t blockSize = blockSizeOf(sizeClass);
   SizeClass& sizes = sizeClasses[sizeClass];
   Slab* released = nullptr;
   {
@@ -236,16 +303,16 @@ void giveBack(std::size_t sizeClass, FreeBlock*& chain, unsigned count) {
       FreeBlock* const first = chain;
       Slab* const slab = slabOf(first);
       FreeBlock* last = first;
+      const unsigned most = count < kCacheLimit ? count : kCacheLimit;
       unsigned run = 1;
-      for (; run < count; ++run) {
+      for (; run < most; ++run) {
         FreeBlock* next = nextOf(last);
         if (next == nullptr || slabOf(next) != slab) break;
         last = next;
       }
       count -= run;
       chain = nextOf(last);
-      setNext(last, slab->free);
-      slab->free = first;
+      pushFree(slab, blockSize, first, last, run);
       if (Slab* empty = takeBack(sizes, slab, run)) {
         empty->all.next = released;
         released = empty;
@@ -269,11 +336,14 @@ void giveBackRange(std::size_t sizeClass, ClassCache& local) {
     if (slab->untouched == local.end) {
       slab->untouched = local.next;
     } else {
-      for (char* block = local.end; block != local.next;) {
-        block -= blockSize;
-        setNext(reinterpret_cast<FreeBlock*>(block), slab->free);
-        slab->free = reinterpret_cast<FreeBlock*>(block);
+      // In address order, one unit: the range holds at most kCacheLimit blocks.
+      FreeBlock* const first = reinterpret_cast<FreeBlock*>(local.next);
+      FreeBlock* const last = reinterpret_cast<FreeBlock*>(local.end - blockSize);
+      for (char* block = local.next; block != reinterpret_cast<char*>(last); block += blockSize) {
+        setNext(reinterpret_cast<FreeBlock*>(block),
+                reinterpret_cast<FreeBlock*>(block + blockSize));
       }
+      pushFree(slab, blockSize, first, last, count);
     }
     released = takeBack(sizes, slab, count);
     if (released != nullptr) released->all.next = nullptr;
@@ -315,9 +385,9 @@ thread_local CacheFlusher flusher;
   return true;
 }
 
-// Fills the empty cache of `sizeClass` from one slab: up to kBatch of the blocks given back to
-// it, their chain cut off as it is, or else a range of up to kCacheLimit blocks it never
-// handed out. False when no slab can be had.
+// Fills the empty cache of `sizeClass` from one slab: the unit on top of the blocks given back
+// to it, or up to kBatch of those blocks of no known unit, their chain cut off as it is; or
+// else a range of up to kCacheLimit blocks it never handed out. False when no slab can be had.
 bool refill(ClassCache& local, std::size_t sizeClass) {
   const std::size_t blockSize = blockSizeOf(sizeClass);
   SizeClass& sizes = sizeClasses[sizeClass];
@@ -327,10 +397,16 @@ bool refill(ClassCache& local, std::size_t sizeClass) {
   std::size_t count = 0;
   if (slab->free != nullptr) {
     FreeBlock* last = slab->free;
-    for (count = 1; count < kBatch; ++count) {
-      FreeBlock* next = nextOf(last);
-      if (next == nullptr) break;
-      last = next;
+    if (slab->unitCount != 0) {
+      last = slab->unitLast;
+      count = slab->unitCount;
+      popUnit(slab, slab->free);
+    } else {
+      for (count = 1; count < kBatch; ++count) {
+        FreeBlock* next = nextOf(last);
+        if (next == nullptr) break;
+        last = next;
+      }
     }
     local.blocks = slab->free;
     slab->free = nextOf(last);
@@ -356,7 +432,7 @@ FreeBlock* takeFromSlabs(std::size_t sizeClass) {
   if (slab == nullptr) return nullptr;
   FreeBlock* block = slab->free;
   if (block != nullptr) {
-    slab->free = nextOf(block);
+    block = popFree(slab);
   } else {
     block = reinterpret_cast<FreeBlock*>(slab->untouched);
     slab->untouched += blockSize;
