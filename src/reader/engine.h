@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -144,7 +145,7 @@ class BasicEngine final : private SameLineTarget {
     NodeStack(const NodeStack&) = delete;
     NodeStack& operator=(const NodeStack&) = delete;
     ~NodeStack() {
-      if (base_ != nullptr) ::operator delete(base_, capacityBytes());
+      if (base_ != nullptr) std::allocator<Node>().deallocate(base_, capacity());
     }
 
     std::size_t size() const { return static_cast<std::size_t>(top_ - base_); }
@@ -162,20 +163,18 @@ class BasicEngine final : private SameLineTarget {
     static_assert(std::is_trivially_copyable<Node>::value, "nodes move as bytes");
     [[gnu::noinline]] void grow() {
       const std::size_t size = this->size();
-      const std::size_t capacity = size == 0 ? 1 : 2 * size;
-      Node* larger = static_cast<Node*>(::operator new(capacity * sizeof(Node)));
+      const std::size_t grown = size == 0 ? 1 : 2 * size;
+      Node* larger = std::allocator<Node>().allocate(grown);
       if (base_ != nullptr) {
         std::memcpy(static_cast<void*>(larger), base_, size * sizeof(Node));
-        ::operator delete(base_, capacityBytes());
+        std::allocator<Node>().deallocate(base_, capacity());
       }
       base_ = larger;
       top_ = larger + size;
-      limit_ = larger + capacity;
+      limit_ = larger + grown;
     }
 
-    std::size_t capacityBytes() const {
-      return static_cast<std::size_t>(limit_ - base_) * sizeof(Node);
-    }
+    std::size_t capacity() const { return static_cast<std::size_t>(limit_ - base_); }
 
     Node* base_ = nullptr;
     Node* top_ = nullptr;  // past the top node
